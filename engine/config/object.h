@@ -1,0 +1,7 @@
+#pragma once
+
+// Root of the program's polymorphic classes.
+class Object {
+public:
+    virtual ~Object() = default;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ddraw/ddraw.h"
+#include "platform/gdi/gdi.h"
+
+// A DIB header with its colour table, as one block: the header fields, then
+// up to 256 colour entries (blue, green, red, reserved as 0x00RRGGBB). With
+// BI_BITFIELDS the first four entries hold the red, green, blue and alpha
+// masks. A header that describes a surface has biSize 108 and its masks there.
+struct DibHeader {
+  BITMAPINFOHEADER info{};
+  uint32_t colours[256]{};
+
+  uint32_t RedMask() const { return colours[0]; }
+  uint32_t GreenMask() const { return colours[1]; }
+  uint32_t BlueMask() const { return colours[2]; }
+  uint32_t AlphaMask() const { return colours[3]; }
+};
+
+inline constexpr int kDibColourTableSize = 256;
+inline constexpr uint32_t kDibSurfaceHeaderSize = 108;

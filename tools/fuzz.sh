@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a while.
+#   tools/fuzz.sh [seconds per target, default 20]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secs=${1:-20}
+bash tools/install-deps.sh >/dev/null
+dir=build-fuzz
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTROVIK_FUZZ=ON -DTROVIK_TESTS=OFF -DTROVIK_BENCH=OFF >/dev/null
+cmake --build "$dir" -j "$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+count=0
+root=$(pwd)
+for bin in "$dir"/fuzz/fuzz_*; do
+  [ -x "$bin" ] || continue
+  name=$(basename "$bin")
+  parser=${name#fuzz_}
+  work=$(mktemp -d)
+  mkdir -p "$work/corpus"
+  [ -d "fuzz/corpus/$parser" ] && cp -r "fuzz/corpus/$parser/." "$work/corpus/"
+  echo "== $name for ${secs}s"
+  if ! (cd "$work" && "$root/$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+        -malloc_limit_mb=1024 corpus >"$work/log" 2>&1); then
+    tail -n 60 "$work/log"
+    echo "$name failed; the crashing input is kept in $work" >&2
+    exit 1
+  fi
+  tail -n 1 "$work/log"
+  rm -rf "$work"
+  count=$((count + 1))
+done
+echo "fuzz: $count targets ran clean"
