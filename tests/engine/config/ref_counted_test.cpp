@@ -34,7 +34,8 @@ TEST(RefPtr, CountsAndSelfAssignment) {
         RefPtr<Tracked> a(raw);
         EXPECT_EQ(raw->RefCount(), 1);
         a.AssignRaw(raw);  // the only count, assigned again: stays alive
-        a = a;
+        RefPtr<Tracked>& same = a;
+        a = same;
         EXPECT_EQ(raw->RefCount(), 1);
         RefPtr<Tracked> b = a;
         EXPECT_EQ(raw->RefCount(), 2);
