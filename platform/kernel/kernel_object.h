@@ -8,6 +8,8 @@
 
 #include "platform/kernel/win_types.h"
 
+enum class KernelObjectType { kOther, kEvent, kThread, kFile };
+
 class KernelObject {
  public:
   KernelObject() = default;
@@ -16,10 +18,14 @@ class KernelObject {
 
   void AddRef() { refs_.fetch_add(1, std::memory_order_relaxed); }
   void Release();
+  // AddRef unless the object is already on its way out (for look-ups in
+  // tables that do not own their objects).
+  bool TryAddRef();
 
   // Waits until the object is signalled: WAIT_OBJECT_0, WAIT_TIMEOUT, or
   // WAIT_FAILED for objects that cannot be waited on (the default).
   virtual DWORD Wait(DWORD ms);
+  virtual KernelObjectType Type() const { return KernelObjectType::kOther; }
 
  protected:
   virtual ~KernelObject() = default;
