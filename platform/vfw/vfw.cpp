@@ -1,0 +1,220 @@
+#include "platform/vfw/vfw.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+std::mutex g_registryLock;
+std::map<DWORD, VideoCodecFactory>& Registered() {
+    static std::map<DWORD, VideoCodecFactory> codecs;
+    return codecs;
+}
+
+DWORD UpperFourCC(DWORD f) {
+    DWORD r = 0;
+    for (int i = 0; i < 4; ++i) {
+        char c = static_cast<char>((f >> (8 * i)) & 0xFF);
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        r |= static_cast<DWORD>(static_cast<BYTE>(c)) << (8 * i);
+    }
+    return r;
+}
+
+AVCodecID CodecForTag(DWORD tag) {
+    switch (UpperFourCC(tag)) {
+        case mmioFOURCC('C', 'V', 'I', 'D'): return AV_CODEC_ID_CINEPAK;
+        case mmioFOURCC('M', 'S', 'V', 'C'):
+        case mmioFOURCC('C', 'R', 'A', 'M'):
+        case mmioFOURCC('W', 'H', 'A', 'M'): return AV_CODEC_ID_MSVIDEO1;
+        case mmioFOURCC('I', 'V', '3', '1'):
+        case mmioFOURCC('I', 'V', '3', '2'): return AV_CODEC_ID_INDEO3;
+        case mmioFOURCC('I', 'V', '4', '1'): return AV_CODEC_ID_INDEO4;
+        case mmioFOURCC('I', 'V', '5', '0'): return AV_CODEC_ID_INDEO5;
+        case mmioFOURCC('R', 'T', '2', '1'): return AV_CODEC_ID_INDEO2;
+        case mmioFOURCC('M', 'R', 'L', 'E'):
+        case mmioFOURCC('R', 'L', 'E', ' '):
+        case mmioFOURCC('R', 'L', 'E', '8'):
+        case mmioFOURCC('R', 'L', 'E', '4'):
+        case BI_RLE8:
+        case BI_RLE4: return AV_CODEC_ID_MSRLE;
+        default: return AV_CODEC_ID_NONE;
+    }
+}
+
+std::size_t RowBytes(LONG width, int bits) {
+    return (static_cast<std::size_t>(width) * static_cast<std::size_t>((bits + 7) / 8) + 3) / 4 * 4;
+}
+
+std::size_t ColourCount(const BITMAPINFOHEADER* h) {
+    if (h->biBitCount > 8) return 0;
+    return h->biClrUsed ? std::min<DWORD>(h->biClrUsed, 256) : (1u << h->biBitCount);
+}
+
+// A libavcodec decoder behind the decompressor interface.
+class AvVideoCodec : public VideoCodec {
+public:
+    explicit AvVideoCodec(AVCodecID id) : id_(id) {}
+    ~AvVideoCodec() override { End(); }
+
+    LRESULT GetFormat(const BITMAPINFOHEADER* in, BITMAPINFOHEADER* out) override {
+        if (!in || !out || in->biWidth <= 0 || in->biHeight == 0) return ICERR_BADFORMAT;
+        *out = BITMAPINFOHEADER{};
+        out->biWidth = in->biWidth;
+        out->biHeight = in->biHeight < 0 ? -in->biHeight : in->biHeight;
+        out->biBitCount = 24;
+        out->biCompression = BI_RGB;
+        out->biSizeImage = static_cast<DWORD>(RowBytes(out->biWidth, 24) * static_cast<std::size_t>(out->biHeight));
+        return ICERR_OK;
+    }
+
+    LRESULT Begin(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out) override {
+        End();
+        if (!in || !out || out->biBitCount != 24 || out->biCompression != BI_RGB) return ICERR_BADFORMAT;
+        const AVCodec* codec = avcodec_find_decoder(id_);
+        if (!codec) return ICERR_UNSUPPORTED;
+        ctx_ = avcodec_alloc_context3(codec);
+        if (!ctx_) return ICERR_MEMORY;
+        ctx_->width = in->biWidth;
+        ctx_->height = in->biHeight < 0 ? -in->biHeight : in->biHeight;
+        ctx_->bits_per_coded_sample = in->biBitCount;
+        ctx_->codec_tag = in->biCompression;
+        if (avcodec_open2(ctx_, codec, nullptr) < 0) {
+            End();
+            return ICERR_BADFORMAT;
+        }
+        frame_ = av_frame_alloc();
+        packet_ = av_packet_alloc();
+        // The colour table that follows the header, for palettised codings.
+        palette_.assign(AVPALETTE_SIZE, 0);
+        const auto* colours = reinterpret_cast<const BYTE*>(in) + in->biSize;
+        const std::size_t count = ColourCount(in);
+        for (std::size_t i = 0; i < count; ++i) {
+            const uint32_t argb = 0xFF000000u | (uint32_t{colours[4 * i + 2]} << 16) |
+                                  (uint32_t{colours[4 * i + 1]} << 8) | colours[4 * i];
+            std::memcpy(&palette_[4 * i], &argb, 4);
+        }
+        hasPalette_ = count > 0;
+        return ICERR_OK;
+    }
+
+    LRESULT End() override {
+        if (sws_) sws_freeContext(sws_);
+        sws_ = nullptr;
+        av_frame_free(&frame_);
+        av_packet_free(&packet_);
+        avcodec_free_context(&ctx_);
+        return ICERR_OK;
+    }
+
+    LRESULT Decompress(DWORD flags, const BITMAPINFOHEADER*, const void* data, DWORD size,
+                       const BITMAPINFOHEADER* outFormat, void* out) override {
+        if (!ctx_ || !out || !outFormat || outFormat->biWidth != ctx_->width) return ICERR_BADHANDLE;
+        if (av_new_packet(packet_, static_cast<int>(size)) < 0) return ICERR_MEMORY;
+        if (size) std::memcpy(packet_->data, data, size);
+        if (!(flags & ICDECOMPRESS_NOTKEYFRAME)) packet_->flags |= AV_PKT_FLAG_KEY;
+        if (hasPalette_) {
+            uint8_t* side = av_packet_new_side_data(packet_, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE);
+            if (side) std::memcpy(side, palette_.data(), AVPALETTE_SIZE);
+            hasPalette_ = false;  // the decoder keeps it
+        }
+        const int sent = avcodec_send_packet(ctx_, packet_);
+        av_packet_unref(packet_);
+        if (sent < 0) return ICERR_ERROR;
+        if (avcodec_receive_frame(ctx_, frame_) < 0) return ICERR_ERROR;
+        const int h = ctx_->height;
+        if (frame_->width != ctx_->width || frame_->height != h) {
+            av_frame_unref(frame_);
+            return ICERR_ERROR;
+        }
+        sws_ = sws_getCachedContext(sws_, frame_->width, h, static_cast<AVPixelFormat>(frame_->format),
+                                    frame_->width, h, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr,
+                                    nullptr);
+        if (!sws_) {
+            av_frame_unref(frame_);
+            return ICERR_ERROR;
+        }
+        // Bottom-up rows: start at the last row and step backwards.
+        const int stride = static_cast<int>(RowBytes(frame_->width, 24));
+        uint8_t* dst[4] = {static_cast<uint8_t*>(out) + static_cast<std::ptrdiff_t>(stride) * (h - 1),
+                           nullptr, nullptr, nullptr};
+        const int dstStride[4] = {-stride, 0, 0, 0};
+        sws_scale(sws_, frame_->data, frame_->linesize, 0, h, dst, dstStride);
+        av_frame_unref(frame_);
+        return ICERR_OK;
+    }
+
+private:
+    AVCodecID id_;
+    AVCodecContext* ctx_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    SwsContext* sws_ = nullptr;
+    std::vector<uint8_t> palette_;
+    bool hasPalette_ = false;
+};
+
+}  // namespace
+
+void RegisterVideoCodec(DWORD fourcc, VideoCodecFactory factory) {
+    std::lock_guard<std::mutex> hold(g_registryLock);
+    Registered()[UpperFourCC(fourcc)] = std::move(factory);
+}
+
+void UnregisterVideoCodec(DWORD fourcc) {
+    std::lock_guard<std::mutex> hold(g_registryLock);
+    Registered().erase(UpperFourCC(fourcc));
+}
+
+HIC ICLocate(DWORD fccType, DWORD fccHandler, const BITMAPINFOHEADER* in,
+             const BITMAPINFOHEADER*, WORD mode) {
+    if (fccType != ICTYPE_VIDEO || mode != ICMODE_DECOMPRESS || !in) return nullptr;
+    const DWORD tag = fccHandler ? fccHandler : in->biCompression;
+    {
+        std::lock_guard<std::mutex> hold(g_registryLock);
+        for (DWORD t : {tag, in->biCompression}) {
+            auto it = Registered().find(UpperFourCC(t));
+            if (it != Registered().end()) return it->second ? it->second().release() : nullptr;
+        }
+    }
+    AVCodecID id = CodecForTag(tag);
+    if (id == AV_CODEC_ID_NONE) id = CodecForTag(in->biCompression);
+    if (id == AV_CODEC_ID_NONE || !avcodec_find_decoder(id)) return nullptr;
+    return new AvVideoCodec(id);
+}
+
+LRESULT ICSendMessage(HIC hic, UINT message, DWORD_PTR p1, DWORD_PTR p2) {
+    if (!hic) return ICERR_BADHANDLE;
+    const auto* in = reinterpret_cast<const BITMAPINFOHEADER*>(p1);
+    auto* out = reinterpret_cast<BITMAPINFOHEADER*>(p2);
+    switch (message) {
+        case ICM_DECOMPRESS_GET_FORMAT:
+            if (!out) return static_cast<LRESULT>(sizeof(BITMAPINFO));
+            return hic->GetFormat(in, out);
+        case ICM_DECOMPRESS_QUERY: {
+            BITMAPINFO probe;
+            return hic->GetFormat(in, &probe.bmiHeader);
+        }
+        case ICM_DECOMPRESS_BEGIN: return hic->Begin(in, out);
+        case ICM_DECOMPRESS_END: return hic->End();
+        default: return ICERR_UNSUPPORTED;
+    }
+}
+
+LRESULT ICDecompress(HIC hic, DWORD flags, const BITMAPINFOHEADER* inFormat, const void* data,
+                     const BITMAPINFOHEADER* outFormat, void* out) {
+    if (!hic || !inFormat) return ICERR_BADHANDLE;
+    return hic->Decompress(flags, inFormat, data, inFormat->biSizeImage, outFormat, out);
+}
+
+LRESULT ICClose(HIC hic) {
+    delete hic;
+    return ICERR_OK;
+}
