@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libcairo2-dev libcups2-dev
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick poppler-utils
 )
 
 missing=()
