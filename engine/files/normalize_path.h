@@ -12,3 +12,7 @@
 // program's code page.
 std::string NormalizePath(std::string_view path, std::string_view current_drive,
                           std::string_view current_folder);
+// The same cleaning without upper-casing: files and folders the program
+// creates keep the spelling the caller gave.
+std::string NormalizePathKeepingCase(std::string_view path, std::string_view current_drive,
+                                     std::string_view current_folder);
