@@ -1,0 +1,76 @@
+#include "platform/fonts/code_pages.h"
+
+#include <string>
+
+#include "platform/crt/codepage.h"
+
+namespace {
+
+constexpr unsigned short k1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+constexpr unsigned short k1253High[64] = {
+    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x0000, 0x2030, 0x0000, 0x2039, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0000, 0x2122, 0x0000, 0x203A, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x00A0, 0x0385, 0x0386, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x0000, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x2015,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x0384, 0x00B5, 0x00B6, 0x00B7,
+    0x0388, 0x0389, 0x038A, 0x00BB, 0x038C, 0x00BD, 0x038E, 0x038F,
+};
+
+unsigned DecodeUtf8One(const std::string& s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (s.size() == 1) return b(0);
+    if (s.size() == 2) return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+    if (s.size() == 3) return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+    return 0;
+}
+
+struct Tables {
+    unsigned short cp1250[256];
+    unsigned short cp1251[256];
+    unsigned short cp1253[256];
+
+    Tables() {
+        for (unsigned i = 0; i < 128; ++i) cp1250[i] = cp1251[i] = cp1253[i] = static_cast<unsigned short>(i);
+        for (unsigned i = 128; i < 256; ++i) {
+            const unsigned cp = DecodeUtf8One(Cp1250ToUtf8(std::string(1, static_cast<char>(i))));
+            cp1250[i] = static_cast<unsigned short>(cp == 0xFFFD ? 0 : cp);
+        }
+        for (unsigned i = 0x80; i < 0xC0; ++i) {
+            cp1251[i] = k1251High[i - 0x80];
+            cp1253[i] = k1253High[i - 0x80];
+        }
+        for (unsigned i = 0xC0; i < 0x100; ++i) {
+            cp1251[i] = static_cast<unsigned short>(0x0410 + (i - 0xC0));
+            // Greek capitals and small letters run on from 0xC0, with gaps at 0xD2 and 0xFF.
+            cp1253[i] = (i == 0xD2 || i == 0xFF) ? 0 : static_cast<unsigned short>(0x0390 + (i - 0xC0));
+        }
+    }
+};
+
+const Tables& TheTables() {
+    static const Tables tables;
+    return tables;
+}
+
+}  // namespace
+
+const unsigned short* CodePageForCharset(unsigned charset) {
+    const Tables& t = TheTables();
+    switch (charset) {
+        case 204: return t.cp1251;
+        case 161: return t.cp1253;
+        default: return t.cp1250;
+    }
+}

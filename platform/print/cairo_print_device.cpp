@@ -1,0 +1,143 @@
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/crt/codepage.h"
+#include "platform/print/printer.h"
+
+namespace {
+
+bool EndsWithPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".png";
+}
+
+// Pages drawn with cairo into a PDF or PNG file; with `spool`, the finished
+// PDF is sent to the default CUPS destination and removed.
+class CairoPrintDevice : public PrintDevice {
+public:
+    CairoPrintDevice(std::string path, bool spool) : path_(std::move(path)), spool_(spool) {}
+    ~CairoPrintDevice() override { Drop(); }
+
+    bool StartDoc(const std::string& name, const PageSetup& page) override {
+        Drop();
+        name_ = Cp1250ToUtf8(name);
+        page_ = page;
+        if (spool_) {
+            if (DefaultPrinterName().empty()) return false;
+            const char* dir = std::getenv("TMPDIR");
+            std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/trovik-print-XXXXXX.pdf";
+            std::vector<char> buffer(pattern.begin(), pattern.end());
+            buffer.push_back('\0');
+            const int fd = mkstemps(buffer.data(), 4);
+            if (fd < 0) return false;
+            close(fd);
+            path_ = buffer.data();
+        }
+        png_ = !spool_ && EndsWithPng(path_);
+        if (png_) return true;
+        pdf_ = cairo_pdf_surface_create(path_.c_str(), page.width * 72.0 / page.dpiX,
+                                        page.height * 72.0 / page.dpiY);
+        if (cairo_surface_status(pdf_) != CAIRO_STATUS_SUCCESS) {
+            Drop();
+            return false;
+        }
+        cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_TITLE, name_.c_str());
+        return true;
+    }
+
+    bool StartPage() override { return png_ || pdf_; }
+
+    bool EndPage(const PixelTarget& page) override {
+        // 0x00RRGGBB words are cairo's RGB24 on this machine.
+        cairo_surface_t* image = cairo_image_surface_create_for_data(
+            page.pixels, CAIRO_FORMAT_RGB24, page.width, page.height, page.pitch);
+        bool ok = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+        if (ok && png_) {
+            ok = cairo_surface_write_to_png(image, path_.c_str()) == CAIRO_STATUS_SUCCESS;
+        } else if (ok && pdf_) {
+            cairo_t* cr = cairo_create(pdf_);
+            cairo_scale(cr, 72.0 / page_.dpiX, 72.0 / page_.dpiY);
+            cairo_set_source_surface(cr, image, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint(cr);
+            cairo_show_page(cr);
+            ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+            cairo_destroy(cr);
+        } else {
+            ok = false;
+        }
+        cairo_surface_destroy(image);
+        return ok;
+    }
+
+    bool EndDoc() override {
+        bool ok = true;
+        if (pdf_) {
+            cairo_surface_finish(pdf_);
+            ok = cairo_surface_status(pdf_) == CAIRO_STATUS_SUCCESS;
+            cairo_surface_destroy(pdf_);
+            pdf_ = nullptr;
+        }
+        if (spool_) {
+            if (ok) {
+                const std::string printer = DefaultPrinterName();
+                ok = !printer.empty() &&
+                     cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), path_.c_str(), name_.c_str(), 0,
+                                    nullptr) > 0;
+            }
+            std::remove(path_.c_str());
+        }
+        png_ = false;
+        return ok;
+    }
+
+    void AbortDoc() override { Drop(); }
+
+private:
+    // Forgets an unfinished document and its file.
+    void Drop() {
+        if (pdf_) {
+            cairo_surface_finish(pdf_);
+            cairo_surface_destroy(pdf_);
+            pdf_ = nullptr;
+            std::remove(path_.c_str());
+        } else if (png_) {
+            png_ = false;
+        }
+    }
+
+    std::string path_;
+    bool spool_;
+    bool png_ = false;
+    std::string name_;
+    PageSetup page_;
+    cairo_surface_t* pdf_ = nullptr;
+};
+
+}  // namespace
+
+std::string DefaultPrinterName() {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!dest) return {};
+    std::string name = dest->name ? dest->name : "";
+    cupsFreeDests(1, dest);
+    return name;
+}
+
+std::unique_ptr<PrintDevice> FilePrintDevice(const std::string& path) {
+    return std::make_unique<CairoPrintDevice>(path, false);
+}
+
+std::unique_ptr<PrintDevice> DefaultPrintDevice() {
+    const char* to = std::getenv("TROVIK_PRINT_TO");
+    if (to && *to) return FilePrintDevice(to);
+    return std::make_unique<CairoPrintDevice>(std::string(), true);
+}
