@@ -10,7 +10,7 @@
 #include "platform/crt/win_types.h"
 
 class RegistryNode {
-public:
+  public:
     RegistryNode() = default;
     explicit RegistryNode(String name) : name_(std::move(name)) {}
     RegistryNode(const RegistryNode&) = delete;
@@ -20,12 +20,12 @@ public:
     const String& Name() const { return name_; }
     void SetName(String name) { name_ = std::move(name); }
 
-private:
+  private:
     String name_;
 };
 
 class RegistryValue : public RegistryNode {
-public:
+  public:
     enum Kind { kString = 0, kNumber = 1, kList = 2 };
     virtual int Type() const = 0;
 };
@@ -35,33 +35,33 @@ public:
 using RegistryValueList = std::vector<std::shared_ptr<const RegistryValue>>;
 
 class RegistryString : public RegistryValue {
-public:
+  public:
     explicit RegistryString(String text) : text_(std::move(text)) {}
     int Type() const override { return kString; }
     const String& Text() const { return text_; }
 
-private:
+  private:
     String text_;
 };
 
 class RegistryNumber : public RegistryValue {
-public:
+  public:
     explicit RegistryNumber(double value) : value_(value) {}
     int Type() const override { return kNumber; }
     double Value() const { return value_; }
 
-private:
+  private:
     double value_;
 };
 
 class RegistryList : public RegistryValue {
-public:
+  public:
     RegistryList() = default;
     explicit RegistryList(RegistryValueList elements) : elements_(std::move(elements)) {}
     int Type() const override { return kList; }
     const RegistryValueList& Elements() const { return elements_; }
 
-private:
+  private:
     RegistryValueList elements_;
 };
 

@@ -14,8 +14,9 @@ constexpr ResourceSource kProgramResources[] = {
 constexpr std::size_t kContainerSize = ResourceContainerSize(kProgramResources);
 
 // Kept in a section of its own so that a reader of the executable file finds it.
-[[gnu::section(".trovik_res"), gnu::used]] alignas(8) const std::array<std::uint8_t, kContainerSize>
-    kProgramContainer = BuildResourceContainer<kContainerSize>(kProgramResources);
+[[gnu::section(".trovik_res"),
+  gnu::used]] alignas(8) const std::array<std::uint8_t, kContainerSize> kProgramContainer =
+    BuildResourceContainer<kContainerSize>(kProgramResources);
 
 }  // namespace
 

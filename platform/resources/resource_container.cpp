@@ -6,7 +6,8 @@ namespace {
 
 std::uint64_t Read(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t width) {
     std::uint64_t v = 0;
-    for (std::size_t i = 0; i < width; ++i) v |= static_cast<std::uint64_t>(bytes[at + i]) << (8 * i);
+    for (std::size_t i = 0; i < width; ++i)
+        v |= static_cast<std::uint64_t>(bytes[at + i]) << (8 * i);
     return v;
 }
 
@@ -27,7 +28,8 @@ bool InRange(std::uint64_t offset, std::uint64_t size, std::uint64_t limit) {
 
 }  // namespace
 
-bool ParseResourceContainer(std::span<const std::uint8_t> bytes, std::vector<ResourceEntry>* entries) {
+bool ParseResourceContainer(std::span<const std::uint8_t> bytes,
+                            std::vector<ResourceEntry>* entries) {
     entries->clear();
     if (bytes.size() < kResourceHeaderSize ||
         std::memcmp(bytes.data(), kResourceMagic, sizeof kResourceMagic) != 0) {
@@ -49,12 +51,13 @@ bool ParseResourceContainer(std::span<const std::uint8_t> bytes, std::vector<Res
         const std::uint64_t dataOffset = Read(bytes, at + 12, 4);
         const std::uint64_t dataSize = Read(bytes, at + 16, 4);
         if (!TextAt(bytes, Read(bytes, at, 4), limit, &e.type) ||
-            !TextAt(bytes, Read(bytes, at + 4, 4), limit, &e.name) ||
-            language > 0xFFFF || !InRange(dataOffset, dataSize, total)) {
+            !TextAt(bytes, Read(bytes, at + 4, 4), limit, &e.name) || language > 0xFFFF ||
+            !InRange(dataOffset, dataSize, total)) {
             return false;
         }
         e.language = static_cast<std::uint16_t>(language);
-        e.data = bytes.subspan(static_cast<std::size_t>(dataOffset), static_cast<std::size_t>(dataSize));
+        e.data =
+            bytes.subspan(static_cast<std::size_t>(dataOffset), static_cast<std::size_t>(dataSize));
         out.push_back(e);
     }
     *entries = std::move(out);
@@ -67,7 +70,12 @@ std::span<const std::uint8_t> FindResourceContainer(std::span<const std::uint8_t
         return image;
     }
     // Little-endian ELF, 32 or 64 bits: walk the section headers by name.
-    if (image.size() < 0x40 || std::memcmp(image.data(), "\x7f" "ELF", 4) != 0 || image[5] != 1) {
+    if (image.size() < 0x40 ||
+        std::memcmp(image.data(),
+                    "\x7f"
+                    "ELF",
+                    4) != 0 ||
+        image[5] != 1) {
         return {};
     }
     const bool wide = image[4] == 2;
@@ -77,7 +85,8 @@ std::span<const std::uint8_t> FindResourceContainer(std::span<const std::uint8_t
     const std::uint64_t shnum = Read(image, wide ? 0x3C : 0x30, 2);
     const std::uint64_t shstrndx = Read(image, wide ? 0x3E : 0x32, 2);
     const std::uint64_t minEntry = wide ? 0x28 : 0x18;
-    if (shentsize < minEntry || shstrndx >= shnum || !InRange(shoff, shnum * shentsize, image.size())) {
+    if (shentsize < minEntry || shstrndx >= shnum ||
+        !InRange(shoff, shnum * shentsize, image.size())) {
         return {};
     }
     auto section = [&](std::uint64_t index, std::uint64_t* offset, std::uint64_t* size) {

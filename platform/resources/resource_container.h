@@ -60,7 +60,8 @@ constexpr std::size_t ResourceContainerSize(const ResourceSource (&sources)[N]) 
 // Lays the resources out as a container; usable at compile time, so the
 // program's table becomes constant data of the executable.
 template <std::size_t Size, std::size_t N>
-constexpr std::array<std::uint8_t, Size> BuildResourceContainer(const ResourceSource (&sources)[N]) {
+constexpr std::array<std::uint8_t, Size> BuildResourceContainer(
+    const ResourceSource (&sources)[N]) {
     using resource_detail::Put32;
     std::array<std::uint8_t, Size> out{};
     for (std::size_t i = 0; i < 8; ++i) out[i] = static_cast<std::uint8_t>(kResourceMagic[i]);
@@ -83,7 +84,8 @@ constexpr std::array<std::uint8_t, Size> BuildResourceContainer(const ResourceSo
 
 // Reads a container that starts at bytes[0]. False (and no entries) when the
 // bytes are no well-formed container: every offset and size is checked.
-bool ParseResourceContainer(std::span<const std::uint8_t> bytes, std::vector<ResourceEntry>* entries);
+bool ParseResourceContainer(std::span<const std::uint8_t> bytes,
+                            std::vector<ResourceEntry>* entries);
 
 // The container inside an executable image: the ELF section of that name, or
 // the image itself when it is a bare container. Empty when there is none.

@@ -16,7 +16,9 @@ using HGLOBAL = const void*;
 
 constexpr WORD LANG_NEUTRAL = 0x00;
 constexpr WORD SUBLANG_NEUTRAL = 0x00;
-constexpr WORD MAKELANGID(WORD primary, WORD sub) { return static_cast<WORD>((sub << 10) | primary); }
+constexpr WORD MAKELANGID(WORD primary, WORD sub) {
+    return static_cast<WORD>((sub << 10) | primary);
+}
 
 inline LPCSTR MAKEINTRESOURCEA(WORD id) {
     return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
