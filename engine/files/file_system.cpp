@@ -3,11 +3,11 @@
 std::unique_ptr<Finder> FileSystem::FindFirst(const char*) { return nullptr; }
 
 std::unique_ptr<Stream> FileSystem::OpenRead(const char* path, int flags) {
-  return OpenFile(path, flags | kOpenRead);
+    return OpenFile(path, flags | kOpenRead);
 }
 
 std::unique_ptr<Stream> FileSystem::OpenWrite(const char* path, int flags) {
-  return OpenFile(path, flags | kOpenWrite);
+    return OpenFile(path, flags | kOpenWrite);
 }
 
 int FileSystem::MakeDirectory(const char*) { return -1; }
@@ -24,7 +24,7 @@ std::unique_ptr<Stream> FileSystem::Open(const char*, int) { return nullptr; }
 void FileSystem::Attach(IoService*, const char*) {}
 
 std::unique_ptr<Stream> FileSystem::OpenFile(const char* path, int flags) {
-  std::unique_ptr<Stream> stream = Open(path, flags);
-  if (stream && stream->Kind() != 1) stream.reset();
-  return stream;
+    std::unique_ptr<Stream> stream = Open(path, flags);
+    if (stream && stream->Kind() != 1) stream.reset();
+    return stream;
 }

@@ -31,6 +31,7 @@ struct DirNode;
 struct DirEntry {
     std::string name;  // on-disk spelling, UTF-8
     std::string text;  // the same in Windows-1250
+    int kind = 0;      // 1 folder, 2 other, 0 not known
     std::unique_ptr<DirNode> child;
 };
 
@@ -46,7 +47,7 @@ struct DirNode {
 };
 
 class ListingCache {
-public:
+  public:
     ListingCache() { root_.path = "/"; }
 
     std::mutex& Lock() { return lock_; }
@@ -56,7 +57,9 @@ public:
     DirNode* Root() { return &root_; }
 
     DirEntry* Lookup(DirNode& dir, std::string_view component) {
-        const std::string key = UpperCp1250(component);
+        key_.assign(component);
+        for (char& c : key_) c = static_cast<char>(Cp1250Upper(static_cast<unsigned char>(c)));
+        const std::string& key = key_;
         if (!dir.loaded) Load(dir);
         if (DirEntry* e = Find(dir, key, component)) return e;
         if (MayHaveChanged(dir)) {
@@ -117,7 +120,7 @@ public:
 
     void ForgetAll() { ForgetTree(root_); }
 
-private:
+  private:
     static DirEntry* Find(DirNode& dir, const std::string& key, std::string_view component) {
         auto it = dir.entries.find(key);
         if (it == dir.entries.end()) return nullptr;
@@ -155,6 +158,10 @@ private:
             if (name == "." || name == "..") continue;
             DirEntry entry;
             entry.name = name;
+            if (de->d_type == DT_DIR)
+                entry.kind = 1;
+            else if (de->d_type != DT_UNKNOWN && de->d_type != DT_LNK)
+                entry.kind = 2;
             entry.text = Utf8ToCp1250(name, '?');
             dir.entries[UpperCp1250(entry.text)].push_back(std::move(entry));
         }
@@ -183,6 +190,7 @@ private:
 
     std::mutex lock_;
     DirNode root_;
+    std::string key_;  // scratch for the folded name being looked up
 };
 
 ListingCache& Cache() {
@@ -219,55 +227,61 @@ std::string CurrentWindowsDirectory() {
     return WindowsPathOfLinux(buf.c_str());
 }
 
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Appends the components of text to out ("X:" and components so far),
+// dropping "." steps and climbing for "..", never above the root.
+void AppendComponents(std::string& out, std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsSeparator(text[i])) ++i;
+        size_t j = i;
+        while (j < text.size() && !IsSeparator(text[j])) ++j;
+        const std::string_view part = text.substr(i, j - i);
+        if (part == "..") {
+            const size_t slash = out.rfind('\\');
+            if (slash != std::string::npos && slash >= 2) out.resize(slash);
+        } else if (!part.empty() && part != ".") {
+            out += '\\';
+            out += part;
+        }
+        i = j;
+    }
+}
+
+}  // namespace
+
 std::string FullWindowsPath(std::string_view path) {
     if (path.empty()) return {};
-    std::string p(path);
-    for (char& c : p)
-        if (c == '/') c = '\\';
-    if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') return {};
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return {};
 
-    std::string combined;
-    if (IsDriveSpec(p)) {
-        const char drive = static_cast<char>(Cp1250Upper(static_cast<unsigned char>(p[0])));
-        std::string rest = p.substr(2);
-        if (!rest.empty() && rest[0] == '\\') {
-            combined = std::string(1, drive) + ":" + rest;
-        } else {
-            // A drive-relative path: relative to the current folder when it is on
-            // that drive (C:), else to the drive's root.
+    std::string out;
+    out.reserve(path.size() + 8);
+    if (IsDriveSpec(path)) {
+        const char drive = static_cast<char>(Cp1250Upper(static_cast<unsigned char>(path[0])));
+        const std::string_view rest = path.substr(2);
+        if (rest.empty() || !IsSeparator(rest[0])) {
+            // Drive-relative: from the current folder when it is on that drive
+            // (C:), else from the drive's root.
             const std::string cwd = CurrentWindowsDirectory();
-            if (cwd[0] == drive)
-                combined = cwd + "\\" + rest;
-            else
-                combined = std::string(1, drive) + ":\\" + rest;
+            out.assign(1, drive);
+            out += ':';
+            if (cwd[0] == drive) AppendComponents(out, std::string_view(cwd).substr(2));
+        } else {
+            out.assign(1, drive);
+            out += ':';
         }
-    } else if (p[0] == '\\') {
-        combined = CurrentWindowsDirectory().substr(0, 2) + p;
+        AppendComponents(out, rest);
     } else {
-        combined = CurrentWindowsDirectory() + "\\" + p;
+        const std::string cwd = CurrentWindowsDirectory();
+        out = cwd.substr(0, 2);
+        if (!IsSeparator(path[0])) AppendComponents(out, std::string_view(cwd).substr(2));
+        AppendComponents(out, path);
     }
-
-    const bool trailing = combined.back() == '\\';
-    std::vector<std::string_view> parts;
-    std::string_view rest = std::string_view(combined).substr(2);
-    size_t i = 0;
-    while (i <= rest.size()) {
-        size_t j = rest.find('\\', i);
-        if (j == std::string_view::npos) j = rest.size();
-        const std::string_view part = rest.substr(i, j - i);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        i = j + 1;
-    }
-    std::string out = combined.substr(0, 2);
-    for (std::string_view part : parts) {
-        out += '\\';
-        out += part;
-    }
-    if (parts.empty() || trailing) out += '\\';
+    // The root, and a path given with a trailing separator, end in one.
+    if (out.size() == 2 || IsSeparator(path.back())) out += '\\';
     return out;
 }
 
@@ -278,39 +292,40 @@ bool ResolvePath(std::string_view windows_path, PathUse use, ResolvedPath& out) 
         out.error = kPathNotFound;
         return false;
     }
-    std::vector<std::string_view> parts;
-    std::string_view rest = std::string_view(full).substr(3);
-    while (!rest.empty()) {
-        size_t j = rest.find('\\');
-        if (j == std::string_view::npos) j = rest.size();
-        if (j > 0) parts.push_back(rest.substr(0, j));
-        rest.remove_prefix(std::min(rest.size(), j + 1));
-    }
-
     ListingCache& cache = Cache();
     std::lock_guard<std::mutex> guard(cache.Lock());
     DirNode* dir = cache.Root();
     std::string linux_path = "/";
-    for (size_t k = 0; k < parts.size(); ++k) {
-        const bool last = k + 1 == parts.size();
-        DirEntry* entry = cache.Lookup(*dir, parts[k]);
+    linux_path.reserve(full.size() + 16);
+    int kind = 1;  // the root
+    const std::string_view rest = std::string_view(full).substr(3);
+    size_t i = 0;
+    while (i < rest.size()) {
+        size_t j = rest.find('\\', i);
+        if (j == std::string_view::npos) j = rest.size();
+        const std::string_view part = rest.substr(i, j - i);
+        i = j + 1;
+        if (part.empty()) continue;
+        const bool last = i >= rest.size();
+        DirEntry* entry = cache.Lookup(*dir, part);
         if (!entry) {
             if (last && use == PathUse::kMayCreate) {
-                linux_path += Cp1250ToUtf8(parts[k]);
+                if (linux_path.back() != '/') linux_path += '/';
+                linux_path += Cp1250ToUtf8(part);
                 out.linux_path = std::move(linux_path);
                 return true;
             }
             out.error = last ? kFileNotFound : kPathNotFound;
             return false;
         }
+        if (linux_path.back() != '/') linux_path += '/';
         linux_path += entry->name;
-        if (!last) {
-            linux_path += '/';
-            dir = cache.ChildNode(*dir, *entry);
-        }
+        kind = entry->kind;
+        if (!last) dir = cache.ChildNode(*dir, *entry);
     }
     out.linux_path = std::move(linux_path);
     out.exists = true;
+    out.kind = kind;
     return true;
 }
 

@@ -28,6 +28,7 @@ enum class PathUse {
 struct ResolvedPath {
     std::string linux_path;  // UTF-8, absolute
     bool exists = false;     // the last component was found on disk
+    int kind = 0;            // of an existing one: 1 folder, 2 other, 0 not known
     uint32_t error = 0;      // ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND when resolving failed
 };
 

@@ -1,0 +1,128 @@
+#include "engine/files/io_service.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "engine/files/read_request.h"
+#include "stream_fixtures.h"
+
+namespace {
+
+TEST(ReadRequest, OffsetMinusOneMeansTheFilePointer) {
+    ReadRequest request;
+    EXPECT_FALSE(request.IsPending());
+    request.SetOffset(-1);
+    EXPECT_EQ(request.Offset(), -1);
+    EXPECT_EQ(request.Record().Offset, 0xFFFFFFFFu);
+    EXPECT_EQ(request.Record().OffsetHigh, 0u);
+    request.SetOffset(4096);
+    EXPECT_EQ(request.Offset(), 4096);
+    uint32_t n = 7;
+    EXPECT_TRUE(request.Finish(n, false));  // nothing started: idle, no bytes
+    EXPECT_EQ(n, 0u);
+}
+
+TEST(IoService, ServesQueuedReadsAtTheirOffsetsOrTheFilePointer) {
+    ScratchFolder folder;
+    const std::string bytes = PatternBytes(20000);
+    folder.Write("f.bin", bytes);
+    HANDLE file = CreateFileA(folder.Win("F.BIN").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    IoService service;
+    char buf[1000];
+    ReadRequest request;
+    request.StartQueued(&service, file, buf, sizeof buf, 5000);
+    uint32_t n = 0;
+    ASSERT_TRUE(request.Finish(n, true));
+    EXPECT_EQ(n, 1000u);
+    EXPECT_EQ(std::memcmp(buf, bytes.data() + 5000, n), 0);
+    // The next read without an offset continues at the file pointer.
+    request.StartQueued(&service, file, buf, sizeof buf, -1);
+    ASSERT_TRUE(request.Finish(n, true));
+    EXPECT_EQ(n, 1000u);
+    EXPECT_EQ(std::memcmp(buf, bytes.data() + 6000, n), 0);
+    CloseHandle(file);
+}
+
+// More requests than the queue holds: producers wait for free slots and no
+// request is overwritten.
+TEST(IoService, AFullQueueMakesProducersWait) {
+    ScratchFolder folder;
+    const std::string bytes = PatternBytes(200 * 1024, 1);
+    folder.Write("f.bin", bytes);
+    HANDLE file = CreateFileA(folder.Win("F.BIN").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    IoService service;
+    ReadGate gate;
+    ScopedReadHook hook([&](const ReadHookCall&) { return gate.Pass(); });
+
+    constexpr int kProducers = 4;
+    constexpr int kEach = 40;  // 160 requests, far more than 63
+    constexpr uint32_t kSize = 1000;
+    std::vector<ReadRequest> requests(kProducers * kEach);
+    std::vector<std::vector<char>> buffers(requests.size(), std::vector<char>(kSize));
+    auto offset_of = [](size_t i) { return static_cast<int64_t>(i * 1217 % (199 * 1024)); };
+
+    requests[0].StartQueued(&service, file, buffers[0].data(), kSize, offset_of(0));
+    gate.WaitUntilBlocked();  // the worker holds the first request
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p) {
+        producers.emplace_back([&, p] {
+            for (int k = 0; k < kEach; ++k) {
+                const size_t i = static_cast<size_t>(p * kEach + k);
+                if (i == 0) continue;
+                requests[i].StartQueued(&service, file, buffers[i].data(), kSize, offset_of(i));
+            }
+        });
+    }
+    // Give the producers time to fill the queue and block on it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(requests[0].IsPending());
+    gate.Open();
+    for (std::thread& t : producers) t.join();
+    for (size_t i = 0; i < requests.size(); ++i) {
+        uint32_t n = 0;
+        ASSERT_TRUE(requests[i].Finish(n, true));
+        ASSERT_EQ(n, kSize) << i;
+        EXPECT_EQ(std::memcmp(buffers[i].data(), bytes.data() + offset_of(i), kSize), 0) << i;
+    }
+    CloseHandle(file);
+}
+
+TEST(IoService, StoppingCompletesWhatIsStillQueued) {
+    ScratchFolder folder;
+    folder.Write("f.bin", PatternBytes(4096));
+    HANDLE file = CreateFileA(folder.Win("F.BIN").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    std::vector<char> a(100), b(100);
+    ReadRequest first, second;
+    ReadGate gate;
+    ScopedReadHook hook([&](const ReadHookCall&) { return gate.Pass(); });
+    std::optional<IoService> service(std::in_place);
+    first.StartQueued(&*service, file, a.data(), 100, 0);
+    second.StartQueued(&*service, file, b.data(), 100, 100);
+    gate.WaitUntilBlocked();
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gate.Open();
+    });
+    // The worker ends after the read it is doing; the other completes empty.
+    service.reset();
+    opener.join();
+    uint32_t n = 0;
+    ASSERT_TRUE(first.Finish(n, true));
+    EXPECT_EQ(n, 100u);
+    ASSERT_TRUE(second.Finish(n, true));
+    EXPECT_EQ(n, 0u);
+    CloseHandle(file);
+}
+
+}  // namespace
