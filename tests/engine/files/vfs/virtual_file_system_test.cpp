@@ -91,8 +91,12 @@ TEST_F(MountChoiceTest, FirstCoveringMountThatSucceedsServesWithItsPrefixCut) {
 }
 
 TEST_F(MountChoiceTest, OtherOperationsDispatchTheSameWay) {
-    EXPECT_EQ(vfs_->MakeDirectory("sub"), 0);
+    EXPECT_EQ(vfs_->MakeDirectory("SUB"), 0);
     EXPECT_EQ(calls_, (std::vector<std::string>{"C:C:\\DATA\\SUB", "A:SUB"}));
+    // What the program creates reaches the mounts in the caller's spelling.
+    calls_.clear();
+    vfs_->MakeDirectory("New");
+    EXPECT_EQ(calls_, (std::vector<std::string>{"C:C:\\DATA\\New", "A:New"}));
     EXPECT_EQ(vfs_->MakeDirectory("C:\\ELSEWHERE"), -1);
     EXPECT_TRUE(vfs_->Exists("x.txt"));
     EXPECT_FALSE(vfs_->Exists("y.txt"));
