@@ -25,19 +25,19 @@ constexpr DWORD EXCEPTION_INT_OVERFLOW = 0xC0000095;
 // The registers at the fault, at the machine's full width, under the names
 // the crash report uses.
 struct CONTEXT {
-  uintptr_t Eip;
-  uintptr_t Eax, Ebx, Ecx, Edx;
-  uintptr_t Esi, Edi, Ebp, Esp;
+    uintptr_t Eip;
+    uintptr_t Eax, Ebx, Ecx, Edx;
+    uintptr_t Esi, Edi, Ebp, Esp;
 };
 
 struct EXCEPTION_RECORD {
-  DWORD ExceptionCode;
-  void* ExceptionAddress;
+    DWORD ExceptionCode;
+    void* ExceptionAddress;
 };
 
 struct EXCEPTION_POINTERS {
-  EXCEPTION_RECORD* ExceptionRecord;
-  CONTEXT* ContextRecord;
+    EXCEPTION_RECORD* ExceptionRecord;
+    CONTEXT* ContextRecord;
 };
 
 using SeTranslator = void (*)(unsigned code, EXCEPTION_POINTERS* pointers);
@@ -51,7 +51,8 @@ SeTranslator SetSeTranslator(SeTranslator translator);
 HANDLE GetCurrentProcess();
 // Copies size bytes at address; FALSE when any of them cannot be read.
 // Async-signal-safe.
-BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size, SIZE_T* bytes_read);
+BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size,
+                       SIZE_T* bytes_read);
 
 // Async-signal-safe file output for reports written from a fault: an
 // existing file is opened (else created) for appending. -1 on failure; the

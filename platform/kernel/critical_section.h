@@ -5,34 +5,34 @@
 #include <mutex>
 
 class CriticalSection {
- public:
-  CriticalSection() = default;
-  CriticalSection(const CriticalSection&) = delete;
-  CriticalSection& operator=(const CriticalSection&) = delete;
+  public:
+    CriticalSection() = default;
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
 
-  void Enter() { mutex_.lock(); }
-  bool TryEnter() { return mutex_.try_lock(); }
-  void Leave() { mutex_.unlock(); }
+    void Enter() { mutex_.lock(); }
+    bool TryEnter() { return mutex_.try_lock(); }
+    void Leave() { mutex_.unlock(); }
 
-  // For std::lock_guard / std::unique_lock.
-  void lock() { Enter(); }
-  bool try_lock() { return TryEnter(); }
-  void unlock() { Leave(); }
+    // For std::lock_guard / std::unique_lock.
+    void lock() { Enter(); }
+    bool try_lock() { return TryEnter(); }
+    void unlock() { Leave(); }
 
- private:
-  std::recursive_mutex mutex_;
+  private:
+    std::recursive_mutex mutex_;
 };
 
 // Holds a critical section for the life of the scope.
 class CriticalSectionLock {
- public:
-  explicit CriticalSectionLock(CriticalSection& section) : section_(section) { section_.Enter(); }
-  ~CriticalSectionLock() { section_.Leave(); }
-  CriticalSectionLock(const CriticalSectionLock&) = delete;
-  CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
+  public:
+    explicit CriticalSectionLock(CriticalSection& section) : section_(section) { section_.Enter(); }
+    ~CriticalSectionLock() { section_.Leave(); }
+    CriticalSectionLock(const CriticalSectionLock&) = delete;
+    CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
 
- private:
-  CriticalSection& section_;
+  private:
+    CriticalSection& section_;
 };
 
 // The Windows calls, for code that keeps their shape. The object is usable

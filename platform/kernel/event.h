@@ -12,7 +12,8 @@
 
 // Last error ERROR_ALREADY_EXISTS when a named event already existed (the
 // handle then names the existing event); null on failure.
-HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manual_reset, BOOL initial_state, LPCSTR name);
+HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manual_reset, BOOL initial_state,
+                    LPCSTR name);
 // Null with ERROR_FILE_NOT_FOUND when no process has the named event.
 HANDLE OpenEventA(DWORD access, BOOL inherit, LPCSTR name);
 BOOL SetEvent(HANDLE event);

@@ -21,8 +21,9 @@ constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 
 // Starts procedure(parameter) at once with the default stack; stack_size and
 // flags are ignored. Null on failure.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stack_size, LPTHREAD_START_ROUTINE procedure,
-                    LPVOID parameter, DWORD flags, LPDWORD thread_id);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stack_size,
+                    LPTHREAD_START_ROUTINE procedure, LPVOID parameter, DWORD flags,
+                    LPDWORD thread_id);
 // The same for a C++ callable. The callable (with whatever it captured) is
 // destroyed on the new thread before its handle becomes signalled.
 HANDLE CreateThreadFunction(std::function<DWORD()> body, LPDWORD thread_id);

@@ -1,56 +1,31 @@
 #pragma once
-// The basic Windows types and constants the program uses, with their Windows
-// sizes where it matters (DWORD is 32 bits, LONGLONG 64).
+// The kernel's Windows types and values, on top of the shared basic types.
 
 #include <cstddef>
 #include <cstdint>
 
-using BOOL = int;
-using BYTE = uint8_t;
-using WORD = uint16_t;
-using DWORD = uint32_t;
-using LONG = int32_t;
-using ULONG = uint32_t;
-using UINT = unsigned int;
-using INT = int;
-using LONGLONG = int64_t;
-using ULONGLONG = uint64_t;
+#include "platform/crt/win_types.h"
+
 using SIZE_T = size_t;
 using ULONG_PTR = uintptr_t;
 using DWORD_PTR = uintptr_t;
-using LPVOID = void*;
-using LPCVOID = const void*;
-using LPSTR = char*;
-using LPCSTR = const char*;
 using LPDWORD = DWORD*;
 using LPLONG = LONG*;
-
-// A handle names a kernel object (see kernel_object.h).
-using HANDLE = void*;
-
-// Macros, as on Windows, so that libraries that define them too (libjpeg)
-// can be included in any order.
-#ifndef FALSE
-#define FALSE 0
-#endif
-#ifndef TRUE
-#define TRUE 1
-#endif
 
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
 
 union LARGE_INTEGER {
-  struct {
-    DWORD LowPart;
-    LONG HighPart;
-  } u;
-  LONGLONG QuadPart;
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
 };
 
 struct SECURITY_ATTRIBUTES {
-  DWORD nLength;
-  LPVOID lpSecurityDescriptor;
-  BOOL bInheritHandle;
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
 };
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 

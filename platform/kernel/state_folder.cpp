@@ -1,0 +1,61 @@
+#include "platform/kernel/state_folder.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/crt/codepage.h"
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+std::string HomeFolder() {
+    std::string home = Environment("HOME");
+    if (!home.empty()) return home;
+    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
+        return user->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+std::string StateFolder() {
+    std::string folder = Environment("TROVIK_STATE_DIR");
+    if (folder.empty()) {
+        std::string base = Environment("XDG_STATE_HOME");
+        // The XDG rules ignore relative paths.
+        if (base.empty() || base[0] != '/') {
+            std::string home = HomeFolder();
+            if (home.empty()) return {};
+            base = home + "/.local/state";
+        }
+        folder = base + "/trovik";
+    }
+    std::error_code error;
+    // The program changes its current folder; a relative setting means the
+    // folder it named at the time.
+    std::filesystem::path path = std::filesystem::absolute(folder, error);
+    if (error) return {};
+    std::filesystem::create_directories(path, error);
+    if (!std::filesystem::is_directory(path, error)) return {};
+    path = path.lexically_normal();
+    if (!path.has_filename() && path.has_parent_path()) path = path.parent_path();
+    return path.string();
+}
+
+std::string StateFilePath(std::string_view windows_path) {
+    size_t cut = windows_path.find_last_of("\\/:");
+    std::string_view name =
+        cut == std::string_view::npos ? windows_path : windows_path.substr(cut + 1);
+    if (name.empty() || name == "." || name == "..") return {};
+    std::string folder = StateFolder();
+    if (folder.empty()) return {};
+    return folder + "/" + Cp1250ToUtf8(name);
+}
