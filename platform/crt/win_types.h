@@ -31,6 +31,10 @@ using COLORREF = DWORD;
 // (INVALID_HANDLE_VALUE, INFINITE, WAIT_*) are in platform/kernel/win_types.h.
 using HANDLE = void*;
 
+// The program's windows; the window layer defines NativeWindow.
+struct NativeWindow;
+using HWND = NativeWindow*;
+
 // Macros, as on Windows, so that libraries that define them too (libjpeg) agree.
 #ifndef TRUE
 #define TRUE 1
