@@ -51,7 +51,8 @@ endfunction()
 
 # trovik_test(<target> [SOURCES files...] [DEPS targets...] [LABELS labels...])
 # One GoogleTest binary of the *.cpp files of the current test folder.
-# Tests run with the state, data and documents folders inside the build tree.
+# Tests run in <binary>.home in the build tree, with the program's state, data
+# and documents folders inside it (see tests/main/test_main.cpp).
 function(trovik_test target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(A_SOURCES)
@@ -73,17 +74,22 @@ function(trovik_test target)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${target} ${srcs})
+  add_executable(${target} ${srcs} ${PROJECT_SOURCE_DIR}/tests/main/test_main.cpp)
   target_compile_options(${target} PRIVATE ${TROVIK_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${A_DEPS} trovik_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${A_DEPS} trovik_test_support GTest::gtest GTest::gmock)
   set(home ${CMAKE_CURRENT_BINARY_DIR}/${target}.home)
   file(MAKE_DIRECTORY ${home})
-  gtest_discover_tests(${target}
-    WORKING_DIRECTORY ${home}
-    PROPERTIES
-      LABELS "${A_LABELS}"
-      ENVIRONMENT "TROVIK_STATE_DIR=${home}/state;TROVIK_DATA_DIR=${home}/data;TROVIK_DOCUMENTS_DIR=${home}/documents;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-    DISCOVERY_TIMEOUT 60)
+  # The test main points the program's folders into the working folder.
+  if(NOT A_LABELS)
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${home} DISCOVERY_TIMEOUT 60)
+  elseif("threads" IN_LIST A_LABELS)
+    # Real-time thread tests run alone: a loaded machine must not make them miss deadlines.
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${home} DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${A_LABELS}" RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${home} DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${A_LABELS}")
+  endif()
 endfunction()
 
 # trovik_fuzzer(<name> SOURCES files... DEPS targets...)

@@ -1,0 +1,43 @@
+#pragma once
+// The program's window as far as the display is concerned: the SDL window
+// that shows the primary surface. The window and message layer creates its
+// window through these calls and keeps the HWND.
+//
+// Windowed, the primary surface covers the desktop and the window shows the
+// part of it at the window's position (SDL_GetWindowPosition), like a
+// Windows client area. Full screen, the window covers the desktop and shows
+// the whole primary surface (the chosen mode's size) scaled to fit, centred,
+// keeping its proportions; mouse positions map back with MapWindowToScreen.
+
+#include "platform/ddraw/ddraw.h"
+
+// Opens an SDL window with a client area of the given size, or covering the
+// desktop; null when SDL's video cannot start. The title is UTF-8.
+HWND CreatePresentationWindow(const char* titleUtf8, int clientWidth, int clientHeight,
+                              bool fullScreen);
+void DestroyPresentationWindow(HWND window);
+
+bool IsFullScreenWindow(HWND window);
+// Where the window's client area is on the desktop.
+POINT WindowClientOrigin(HWND window);
+
+// A point in window pixels -> the primary surface pixel shown there. Full
+// screen undoes the scaling (and clamps to the picture); windowed it is the
+// same point, client coordinates being the back surface's.
+POINT MapWindowToScreen(HWND window, POINT windowPoint);
+
+// Where a picture of src size lands when scaled to fit dst, centred,
+// keeping its proportions.
+struct PictureFit {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+PictureFit FitPicture(int srcWidth, int srcHeight, int dstWidth, int dstHeight);
+// A window point inside (or beside) a fitted picture -> the picture's pixel,
+// clamped to the picture.
+POINT MapToPicture(const PictureFit& fit, int srcWidth, int srcHeight, POINT windowPoint);
+
+// The desktop's size, from SDL when it can start, else 1024 x 768.
+SIZE DesktopSize();
