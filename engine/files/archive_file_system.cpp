@@ -24,6 +24,7 @@ uint32_t ArchiveFile::ReadAt(uint64_t offset, void* buffer, uint32_t n) {
     }
     DWORD done = 0;
     if (!ReadFile(meta_, buffer, n, &done, nullptr)) done = 0;
+    if (done > n) done = n;
     position_ = offset + done;
     reading_ = true;
     ScrambleArchiveBytes(buffer, done, offset, key_);

@@ -27,7 +27,11 @@ const std::vector<ResourceInfo>& ProgramResources() {
 
 // A name or type as it is written in the container.
 std::string Spelling(LPCSTR p) {
-    if (IS_INTRESOURCE(p)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(p));
+    if (IS_INTRESOURCE(p)) {
+        std::string s = "#";
+        s += std::to_string(reinterpret_cast<std::uintptr_t>(p));
+        return s;
+    }
     return p;
 }
 
