@@ -9,11 +9,11 @@
 // Masks and bit count of a pixel layout. The 16-bit layouts also exist as
 // 32-bit variants that keep one 16-bit value in the low half of each word.
 struct PixelLayout {
-  uint32_t red;
-  uint32_t green;
-  uint32_t blue;
-  uint32_t alpha;
-  int bits;
+    uint32_t red;
+    uint32_t green;
+    uint32_t blue;
+    uint32_t alpha;
+    int bits;
 };
 
 inline constexpr PixelLayout kLayout4444{0x0F00, 0x00F0, 0x000F, 0xF000, 16};
@@ -35,39 +35,39 @@ bool PixelFormatMatches(const DDPIXELFORMAT& format, const PixelLayout& layout);
 
 // Converts rows of pixels from one format into another.
 class PixelConverter {
- public:
-  virtual ~PixelConverter() = default;
+  public:
+    virtual ~PixelConverter() = default;
 
-  // Converts one row. Mask converters ignore the header; palette converters
-  // read its colour table.
-  virtual void Convert(void* destination, const void* source, int count,
-                       const DibHeader& source_header) const;
-  virtual void ConvertRow(void* destination, const void* source, int count) const = 0;
-  // True when this converter turns the source's pixels into the destination's.
-  // Palette converters rewrite the source header's colour table for their use.
-  virtual bool MatchesBitmapHeader(const DibHeader& destination, DibHeader& source) const = 0;
-  virtual bool MatchesPixelFormat(const DDPIXELFORMAT& destination,
-                                  const DDPIXELFORMAT& source) const;
-  virtual bool MatchesMasks(const DDPIXELFORMAT& destination, uint32_t alpha, uint32_t red,
-                            uint32_t green, uint32_t blue, int bits) const;
+    // Converts one row. Mask converters ignore the header; palette converters
+    // read its colour table.
+    virtual void Convert(void* destination, const void* source, int count,
+                         const DibHeader& source_header) const;
+    virtual void ConvertRow(void* destination, const void* source, int count) const = 0;
+    // True when this converter turns the source's pixels into the destination's.
+    // Palette converters rewrite the source header's colour table for their use.
+    virtual bool MatchesBitmapHeader(const DibHeader& destination, DibHeader& source) const = 0;
+    virtual bool MatchesPixelFormat(const DDPIXELFORMAT& destination,
+                                    const DDPIXELFORMAT& source) const;
+    virtual bool MatchesMasks(const DDPIXELFORMAT& destination, uint32_t alpha, uint32_t red,
+                              uint32_t green, uint32_t blue, int bits) const;
 };
 
 // An ordered list of converters; every lookup takes the first that matches.
 class PixelConverterTable {
- public:
-  explicit PixelConverterTable(std::vector<std::unique_ptr<PixelConverter>> converters);
+  public:
+    explicit PixelConverterTable(std::vector<std::unique_ptr<PixelConverter>> converters);
 
-  const PixelConverter* FindByFormats(const DDPIXELFORMAT& destination,
-                                      const DDPIXELFORMAT& source) const;
-  const PixelConverter* FindByBitmapHeader(const DibHeader& destination, DibHeader& source) const;
-  const PixelConverter* FindByMasks(const DDPIXELFORMAT& destination, uint32_t alpha,
-                                    uint32_t red, uint32_t green, uint32_t blue, int bits) const;
+    const PixelConverter* FindByFormats(const DDPIXELFORMAT& destination,
+                                        const DDPIXELFORMAT& source) const;
+    const PixelConverter* FindByBitmapHeader(const DibHeader& destination, DibHeader& source) const;
+    const PixelConverter* FindByMasks(const DDPIXELFORMAT& destination, uint32_t alpha,
+                                      uint32_t red, uint32_t green, uint32_t blue, int bits) const;
 
-  int Size() const { return static_cast<int>(converters_.size()); }
-  const PixelConverter* At(int index) const { return converters_[index].get(); }
+    int Size() const { return static_cast<int>(converters_.size()); }
+    const PixelConverter* At(int index) const { return converters_[index].get(); }
 
- private:
-  std::vector<std::unique_ptr<PixelConverter>> converters_;
+  private:
+    std::vector<std::unique_ptr<PixelConverter>> converters_;
 };
 
 // The program's 48 converters: 45 between mask layouts, then palette to 16, 24
@@ -81,9 +81,9 @@ const PixelConverter* FindConverterByMasks(const DDPIXELFORMAT& destination, uin
                                            uint32_t red, uint32_t green, uint32_t blue, int bits);
 
 struct RowConverterChoice {
-  const PixelConverter* converter = nullptr;
-  // The two images run in opposite directions: walk the source from its last row.
-  bool flip = false;
+    const PixelConverter* converter = nullptr;
+    // The two images run in opposite directions: walk the source from its last row.
+    bool flip = false;
 };
 
 RowConverterChoice SelectRowConverter(const DibHeader& destination, DibHeader& source);
