@@ -55,6 +55,12 @@ const std::filesystem::path& BigFile() {
         std::ofstream out(p, std::ios::binary);
         for (size_t written = 0; written < kFileSize; written += block.size())
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        out.close();
+        // Both sides of a pair read it from the page cache: read it once
+        // before either runs.
+        std::ifstream in(p, std::ios::binary);
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
         return p;
     }();
     return path;

@@ -10,6 +10,8 @@ namespace {
 std::atomic<DWORD> g_sector_override{0};
 std::mutex g_hook_lock;
 std::shared_ptr<const ReadHook> g_hook;
+// Reads look here first, so that without a hook they take no lock.
+std::atomic<bool> g_has_hook{false};
 
 DWORD SectorSizeFromEnvironment() {
     const char* text = std::getenv("TROVIK_SECTOR_SIZE");
@@ -36,9 +38,11 @@ void SetReadHook(ReadHook hook) {
     if (hook) next = std::make_shared<const ReadHook>(std::move(hook));
     std::lock_guard<std::mutex> guard(g_hook_lock);
     g_hook = std::move(next);
+    g_has_hook.store(g_hook != nullptr, std::memory_order_release);
 }
 
 ReadHookResult ApplyReadHook(const ReadHookCall& call) {
+    if (!g_has_hook.load(std::memory_order_acquire)) return {};
     std::shared_ptr<const ReadHook> hook;
     {
         std::lock_guard<std::mutex> guard(g_hook_lock);

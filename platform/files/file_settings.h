@@ -28,9 +28,10 @@ struct ReadHookCall {
     bool overlapped;  // served by the I/O thread
 };
 
-// Called on the thread that performs each read (the I/O thread for
-// overlapped reads), before the data are read; it may also block to keep a
-// read pending. An empty hook removes it.
+// Called once for each read, before the data are read, on the thread that
+// begins it (for overlapped reads the I/O thread, or an owner waiting for a
+// read that the I/O thread has not begun); it may also block to keep a read
+// pending. An empty hook removes it.
 using ReadHook = std::function<ReadHookResult(const ReadHookCall&)>;
 void SetReadHook(ReadHook hook);
 // What the installed hook decides (nothing special without one).

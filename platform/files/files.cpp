@@ -11,11 +11,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/crt/codepage.h"
 #include "platform/files/file_settings.h"
@@ -86,41 +85,103 @@ class FindObject final : public KernelObject {
 
 FileObject* FileOf(HANDLE handle) { return dynamic_cast<FileObject*>(ObjectOf(handle)); }
 
-// Reads up to count bytes at offset, or at the file pointer (advancing it)
-// when offset is negative. Applies the test hook.
-bool ReadAt(FileObject& file, void* buffer, DWORD count, int64_t offset, bool overlapped,
-            DWORD& done, DWORD& error) {
+// Applies the test hook to a read of count bytes at offset: false when the
+// read is to fail, else the bytes it may give.
+bool HookAllows(const FileObject& file, DWORD count, int64_t offset, bool overlapped, DWORD& want) {
+    const ReadHookResult hook =
+        ApplyReadHook(ReadHookCall{file.path(), static_cast<uint64_t>(offset), count, overlapped});
+    if (hook.delay_ms) std::this_thread::sleep_for(std::chrono::milliseconds(hook.delay_ms));
+    if (hook.fail) return false;
+    want = std::min(count, hook.limit);
+    // Unbuffered transfers are whole sectors, short ones too.
+    if (file.unbuffered() && want < count) want -= want % SectorSizeSetting();
+    return true;
+}
+
+DWORD ReadErrorOf(int e) { return e == EISDIR ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT; }
+
+// Reads up to count bytes at the file pointer, advancing it.
+bool ReadAtPointer(FileObject& file, void* buffer, DWORD count, DWORD& done, DWORD& error) {
     done = 0;
     error = ERROR_SUCCESS;
-    const int64_t at = offset >= 0 ? offset : ::lseek(file.fd(), 0, SEEK_CUR);
-    const ReadHookResult hook =
-        ApplyReadHook(ReadHookCall{file.path(), static_cast<uint64_t>(at), count, overlapped});
-    if (hook.delay_ms) std::this_thread::sleep_for(std::chrono::milliseconds(hook.delay_ms));
-    if (hook.fail) {
+    DWORD want = 0;
+    if (!HookAllows(file, count, ::lseek(file.fd(), 0, SEEK_CUR), false, want)) {
         error = ERROR_READ_FAULT;
         return false;
     }
-    DWORD want = std::min(count, hook.limit);
-    // Unbuffered transfers are whole sectors, short ones too.
-    if (file.unbuffered() && want < count) want -= want % SectorSizeSetting();
     char* out = static_cast<char*>(buffer);
     while (done < want) {
-        const ssize_t n = offset >= 0 ? ::pread(file.fd(), out + done, want - done, offset + done)
-                                      : ::read(file.fd(), out + done, want - done);
+        const ssize_t n = ::read(file.fd(), out + done, want - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = errno == EISDIR ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT;
+            error = ReadErrorOf(errno);
             return false;
         }
         if (n == 0) break;
         done += static_cast<DWORD>(n);
     }
-    if (overlapped && done == 0 && count > 0) {
-        error = ERROR_HANDLE_EOF;
-        return false;
-    }
     return true;
 }
+
+// One overlapped read, cut into pieces that the threads taking part claim in
+// turn: the I/O thread, and an owner that would otherwise only wait for it.
+class Transfer {
+  public:
+    void Begin(int fd, void* out, int64_t offset, DWORD want) {
+        fd_ = fd;
+        out_ = static_cast<char*>(out);
+        offset_ = offset;
+        want_ = want;
+        next_.store(0, std::memory_order_relaxed);
+        end_.store(want, std::memory_order_relaxed);
+        error_.store(ERROR_SUCCESS, std::memory_order_relaxed);
+    }
+
+    // Reads pieces until none is left to claim.
+    void Work() {
+        while (next_.load(std::memory_order_relaxed) < want_) {
+            const uint64_t at = next_.fetch_add(kPiece, std::memory_order_relaxed);
+            if (at >= want_) return;
+            const DWORD length = static_cast<DWORD>(std::min<uint64_t>(kPiece, want_ - at));
+            DWORD got = 0;
+            while (got < length) {
+                const ssize_t n = ::pread(fd_, out_ + at + got, length - got,
+                                          offset_ + static_cast<int64_t>(at + got));
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    error_.store(ReadErrorOf(errno), std::memory_order_relaxed);
+                    break;
+                }
+                if (n == 0) break;
+                got += static_cast<DWORD>(n);
+            }
+            if (got < length) {
+                // The read gives the bytes before the first gap.
+                const DWORD end = static_cast<DWORD>(at) + got;
+                DWORD seen = end_.load(std::memory_order_relaxed);
+                while (end < seen && !end_.compare_exchange_weak(seen, end)) {
+                }
+            }
+        }
+    }
+
+    // Once every piece is done: the bytes read and the error (ERROR_SUCCESS).
+    DWORD Done() const { return end_.load(std::memory_order_relaxed); }
+    DWORD Error() const { return error_.load(std::memory_order_relaxed); }
+
+  private:
+    // The size of plain read() calls that do well: large enough for few
+    // calls, small enough to share a read between two threads.
+    static constexpr uint64_t kPiece = 64 << 10;
+
+    int fd_ = -1;
+    char* out_ = nullptr;
+    int64_t offset_ = 0;
+    uint64_t want_ = 0;
+    std::atomic<uint64_t> next_{0};
+    std::atomic<DWORD> end_{0};
+    std::atomic<DWORD> error_{ERROR_SUCCESS};
+};
 
 bool WriteAt(FileObject& file, const void* buffer, DWORD count, int64_t offset, DWORD& done,
              DWORD& error) {
@@ -149,7 +210,37 @@ void Complete(OVERLAPPED& ov, DWORD bytes, DWORD status) {
     ov.Internal.store(status, std::memory_order_release);
 }
 
+// Both sides of a hand-off look for a while before going to sleep: a
+// streaming owner asks for its next read as soon as the last one is done, and
+// mostly waits for a read that is about to end. Waking a sleeper costs far
+// more than the look. Past the first part of the look the CPU is offered to
+// others, in case the thread that will make done() hold is waiting for one.
+constexpr auto kSpinTime = std::chrono::microseconds(100);
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Looks at done() until it holds or the spin time is over.
+template <typename Done>
+bool SpinUntil(Done done) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        for (int i = 0; i < 32; ++i) {
+            if (done()) return true;
+            CpuRelax();
+        }
+        const auto spent = std::chrono::steady_clock::now() - start;
+        if (spent >= kSpinTime) return done();
+        if (spent >= kSpinTime / 4) std::this_thread::yield();
+    }
+}
+
 // The thread that serves overlapped reads, one at a time in the order given.
+// An owner that waits for its read does it itself when the read has not
+// begun, and takes pieces of it when it is under way.
 class IoThread {
   public:
     static IoThread& Get() {
@@ -161,41 +252,90 @@ class IoThread {
         file.AddRef();
         KernelObject* event = ObjectOf(ov.hEvent);
         if (event) event->AddRef();
+        bool wake;
         {
             std::lock_guard<std::mutex> guard(lock_);
-            jobs_.push_back(Job{&file, buffer, count, OffsetOf(ov), &ov, event});
-            in_flight_.insert(&ov);
+            jobs_.Push(Job{&file, buffer, count, OffsetOf(ov), &ov, event});
             queued_.fetch_add(1, std::memory_order_release);
+            wake = sleeping_;
         }
-        work_.notify_one();
+        if (wake) work_.notify_one();
     }
 
-    // A read is done for its owner only once this thread has also signalled
-    // its event, so a reused record never gets a late signal.
-    bool InFlight(const OVERLAPPED& ov) {
-        std::lock_guard<std::mutex> guard(lock_);
-        return in_flight_.count(&ov) != 0;
+    // A read is done for its owner only once its event has also been
+    // signalled, so a reused record never gets a late signal. This thread
+    // publishes the record it completes before the status and clears it
+    // after the signal.
+    bool Retired(const OVERLAPPED& ov) const {
+        return ov.Internal.load() != STILL_ACTIVE && completing_.load() != &ov;
     }
 
     void WaitDone(const OVERLAPPED& ov) {
-        // A streaming owner mostly waits for a read that is about to end:
-        // look a few times before going to sleep.
-        for (int i = 0; i < kSpins && !Retired(ov); ++i) std::this_thread::yield();
+        Job job;
+        if (TakeQueued(ov, job)) {
+            Transfer own;
+            Serve(job, own, false);
+            return;
+        }
+        if (SpinUntil([&] {
+                Help(ov);
+                return Retired(ov);
+            }))
+            return;
         std::unique_lock<std::mutex> guard(lock_);
-        done_.wait(guard, [&] { return in_flight_.count(&ov) == 0; });
+        waiters_.fetch_add(1);
+        done_.wait(guard, [&] { return Retired(ov); });
+        waiters_.fetch_sub(1);
     }
 
   private:
     struct Job {
-        FileObject* file;
-        void* buffer;
-        DWORD count;
-        int64_t offset;
-        OVERLAPPED* ov;
-        KernelObject* event;
+        FileObject* file = nullptr;
+        void* buffer = nullptr;
+        DWORD count = 0;
+        int64_t offset = 0;
+        OVERLAPPED* ov = nullptr;  // null once an owner has taken the job
+        KernelObject* event = nullptr;
     };
 
-    static constexpr int kSpins = 200;
+    // First in, first out, in storage that is only ever grown.
+    class JobQueue {
+      public:
+        bool Empty() const { return count_ == 0; }
+        void Push(const Job& job) {
+            if (count_ == slots_.size()) Grow();
+            slots_[(head_ + count_) % slots_.size()] = job;
+            ++count_;
+        }
+        Job Pop() {
+            const Job job = slots_[head_];
+            head_ = (head_ + 1) % slots_.size();
+            --count_;
+            return job;
+        }
+        // Takes the job of a record out, leaving an empty slot; false when none waits.
+        bool Take(const OVERLAPPED& ov, Job& job) {
+            for (size_t i = 0; i < count_; ++i) {
+                Job& slot = slots_[(head_ + i) % slots_.size()];
+                if (slot.ov != &ov) continue;
+                job = slot;
+                slot.ov = nullptr;
+                return true;
+            }
+            return false;
+        }
+
+      private:
+        void Grow() {
+            std::vector<Job> bigger(slots_.size() * 2);
+            for (size_t i = 0; i < count_; ++i) bigger[i] = slots_[(head_ + i) % slots_.size()];
+            slots_.swap(bigger);
+            head_ = 0;
+        }
+        std::vector<Job> slots_ = std::vector<Job>(16);
+        size_t head_ = 0;
+        size_t count_ = 0;
+    };
 
     IoThread() : thread_([this] { Run(); }) {}
 
@@ -208,51 +348,94 @@ class IoThread {
         thread_.join();
     }
 
-    bool Retired(const OVERLAPPED& ov) {
-        if (ov.Internal.load(std::memory_order_acquire) == STILL_ACTIVE) return false;
-        return !InFlight(ov);
+    // The next job; false once stopped with none left.
+    bool Take(Job& job) {
+        SpinUntil([&] { return queued_.load(std::memory_order_acquire) > 0; });
+        std::unique_lock<std::mutex> guard(lock_);
+        for (;;) {
+            sleeping_ = true;
+            work_.wait(guard, [&] { return stop_ || !jobs_.Empty(); });
+            sleeping_ = false;
+            if (jobs_.Empty()) return false;
+            job = jobs_.Pop();
+            if (job.ov) break;
+        }
+        queued_.fetch_sub(1, std::memory_order_relaxed);
+        return true;
+    }
+
+    bool TakeQueued(const OVERLAPPED& ov, Job& job) {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!jobs_.Take(ov, job)) return false;
+        queued_.fetch_sub(1, std::memory_order_relaxed);
+        return true;
+    }
+
+    // Takes pieces of the record's read when this thread is doing it.
+    void Help(const OVERLAPPED& ov) {
+        if (active_.load() != &ov) return;
+        helpers_.fetch_add(1);
+        // Looked at again after counting in: this thread then waits for us.
+        if (active_.load() == &ov) transfer_.Work();
+        helpers_.fetch_sub(1);
+    }
+
+    // Does a job on this thread (shared: the I/O thread's own transfer, which
+    // owners may help with) and completes it.
+    void Serve(const Job& job, Transfer& transfer, bool shared) {
+        DWORD done = 0;
+        DWORD error = ERROR_SUCCESS;
+        DWORD want = 0;
+        if (!HookAllows(*job.file, job.count, job.offset, true, want)) {
+            error = ERROR_READ_FAULT;
+        } else {
+            transfer.Begin(job.file->fd(), job.buffer, job.offset, want);
+            if (shared) active_.store(job.ov);
+            transfer.Work();
+            if (shared) {
+                active_.store(nullptr);
+                // Helpers still reading write into the buffer.
+                while (!SpinUntil([&] { return helpers_.load() == 0; })) {
+                }
+            }
+            done = transfer.Done();
+            error = transfer.Error();
+            if (error == ERROR_SUCCESS && done == 0 && job.count > 0) error = ERROR_HANDLE_EOF;
+        }
+        if (shared) completing_.store(job.ov);
+        // The status goes before the signal: the owner may read the result
+        // as soon as the event is set.
+        Complete(*job.ov, done, error);
+        if (job.event) {
+            SetEvent(HandleOf(job.event));
+            job.event->Release();
+        }
+        job.file->Release();
+        if (shared) completing_.store(nullptr);
+        if (waiters_.load() > 0) {
+            // Taking the lock orders this after a waiter's last look.
+            { std::lock_guard<std::mutex> guard(lock_); }
+            done_.notify_all();
+        }
     }
 
     void Run() {
-        std::unique_lock<std::mutex> guard(lock_);
-        for (;;) {
-            if (jobs_.empty() && !stop_) {
-                // A stream's next read mostly follows at once: look a few
-                // times before going to sleep.
-                guard.unlock();
-                for (int i = 0; i < kSpins && queued_.load(std::memory_order_acquire) == 0; ++i)
-                    std::this_thread::yield();
-                guard.lock();
-            }
-            work_.wait(guard, [&] { return stop_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;
-            Job job = jobs_.front();
-            jobs_.pop_front();
-            queued_.fetch_sub(1, std::memory_order_relaxed);
-            guard.unlock();
-            DWORD done = 0;
-            DWORD error = ERROR_SUCCESS;
-            ReadAt(*job.file, job.buffer, job.count, job.offset, true, done, error);
-            // The status goes last: the owner may drop the record as soon as it sees it.
-            Complete(*job.ov, done, error);
-            if (job.event) {
-                SetEvent(HandleOf(job.event));
-                job.event->Release();
-            }
-            job.file->Release();
-            guard.lock();
-            in_flight_.erase(job.ov);
-            done_.notify_all();
-        }
+        Job job;
+        while (Take(job)) Serve(job, transfer_, true);
     }
 
     std::mutex lock_;
     std::condition_variable work_;
     std::condition_variable done_;
-    std::deque<Job> jobs_;
-    std::unordered_set<const OVERLAPPED*> in_flight_;
-    std::atomic<int> queued_{0};  // jobs waiting, for the look before sleeping
+    JobQueue jobs_;
+    bool sleeping_ = false;  // this thread waits for work_
     bool stop_ = false;
+    std::atomic<int> queued_{0};                      // jobs waiting, for the look before sleeping
+    std::atomic<int> waiters_{0};                     // owners asleep on done_
+    Transfer transfer_;                               // the read this thread is doing
+    std::atomic<const OVERLAPPED*> active_{nullptr};  // whose read that is
+    std::atomic<int> helpers_{0};                     // owners taking pieces of it
+    std::atomic<const OVERLAPPED*> completing_{nullptr};  // between status and signal
     std::thread thread_;
 };
 
@@ -405,6 +588,11 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD /*share*/, LPSECURITY_ATTRIB
         return INVALID_HANDLE_VALUE;
     }
     if (!resolved.exists) ForgetDirectoryListing(LinuxParentOf(resolved.linux_path));
+    // The access hints become the kernel's read-ahead advice.
+    if (flags & FILE_FLAG_SEQUENTIAL_SCAN)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    else if (flags & FILE_FLAG_RANDOM_ACCESS)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
     auto* file = new FileObject(fd, resolved.linux_path, flags & FILE_FLAG_OVERLAPPED,
                                 flags & FILE_FLAG_NO_BUFFERING, writable);
     SetLastError(resolved.exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS)
@@ -442,7 +630,7 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAP
     }
     DWORD done = 0;
     DWORD error = ERROR_SUCCESS;
-    const bool ok = ReadAt(*file, buffer, count, -1, false, done, error);
+    const bool ok = ReadAtPointer(*file, buffer, count, done, error);
     if (read) *read = done;
     if (!ok) {
         SetLastError(error);
@@ -495,8 +683,7 @@ BOOL GetOverlappedResult(HANDLE handle, LPOVERLAPPED overlapped, LPDWORD transfe
         return FALSE;
     }
     IoThread& io = IoThread::Get();
-    if (overlapped->Internal.load(std::memory_order_acquire) == STILL_ACTIVE ||
-        io.InFlight(*overlapped)) {
+    if (!io.Retired(*overlapped)) {
         if (!wait) {
             SetLastError(ERROR_IO_INCOMPLETE);
             return FALSE;

@@ -2,7 +2,10 @@
 // Files on this machine behind the Windows file calls the program uses.
 // Paths are Windows paths in Windows-1250 (see paths.h for the mapping).
 // Overlapped reads are served by one I/O thread of our own, so a read stays
-// pending (status STILL_ACTIVE) until that thread has done it.
+// pending (status STILL_ACTIVE) until it has been done. An owner that waits
+// for its read in GetOverlappedResult does not sit idle: it does the read
+// itself when the I/O thread has not begun it, and otherwise reads pieces of
+// it alongside that thread.
 
 #include <atomic>
 

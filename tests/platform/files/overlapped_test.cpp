@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "file_tree.h"
 #include "platform/files/file_settings.h"
@@ -278,6 +282,110 @@ TEST(Overlapped, ManyReadsInFlightCompleteWithTheirOwnBytes) {
         CloseHandle(records[i].hEvent);
     }
     CloseHandle(h);
+}
+
+// Large reads go in pieces to the I/O thread and to an owner that waits for
+// them; whoever does a piece, the result is the file's bytes up to the end.
+TEST(Overlapped, LargeReadsGiveTheFileUpToItsEnd) {
+    FileTree tree;
+    constexpr DWORD kFile = 600 * 1024 + 300;
+    const std::string bytes = PatternBytes(kFile, 5);
+    tree.Write("f.bin", bytes);
+    HANDLE h = OpenRead(tree.Win("F.BIN"), FILE_FLAG_OVERLAPPED | FILE_FLAG_NO_BUFFERING);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    struct Case {
+        DWORD offset;
+        DWORD count;
+    } cases[] = {
+        {0, 512 * 1024},               // whole pieces
+        {4096, 257 * 1024},            // a last piece shorter than the others
+        {512 * 1024, 256 * 1024},      // ends inside the last piece of the file
+        {kFile - kFile % 512, 65536},  // only the file's tail is left
+        {0, 1024 * 1024},              // more than the file
+    };
+    AlignedBuffer buffer(1024 * 1024);
+    for (const Case& c : cases) {
+        // Waiting at once takes part in the read; polling leaves it to the I/O thread.
+        for (bool wait_at_once : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "offset " << c.offset << " count " << c.count
+                                            << " wait at once " << wait_at_once);
+            std::memset(buffer.get(), 0, c.count);
+            OVERLAPPED ov;
+            ov.Offset = c.offset;
+            EXPECT_FALSE(ReadFile(h, buffer.get(), c.count, nullptr, &ov));
+            DWORD n = 0;
+            if (!wait_at_once)
+                while (ov.Internal.load() == STILL_ACTIVE) std::this_thread::yield();
+            ASSERT_TRUE(GetOverlappedResult(h, &ov, &n, TRUE));
+            const DWORD expected = std::min(c.count, kFile - c.offset);
+            ASSERT_EQ(n, expected);
+            EXPECT_EQ(std::memcmp(buffer.get(), bytes.data() + c.offset, n), 0);
+        }
+    }
+    CloseHandle(h);
+}
+
+// While the I/O thread is held up by one read, an owner that waits for a read
+// queued behind it does that read itself, with the hooks applied as usual.
+TEST(Overlapped, AWaitingOwnerDoesAReadThatHasNotBegun) {
+    FileTree tree;
+    const std::string bytes = PatternBytes(16384, 6);
+    tree.Write("slow.bin", bytes);
+    tree.Write("f.bin", bytes);
+    HANDLE slow = OpenRead(tree.Win("SLOW.BIN"), FILE_FLAG_OVERLAPPED);
+    HANDLE h = OpenRead(tree.Win("F.BIN"), FILE_FLAG_OVERLAPPED);
+    ASSERT_NE(slow, INVALID_HANDLE_VALUE);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ReadGate gate;
+    ScopedReadHook hook([&](const ReadHookCall& call) {
+        EXPECT_TRUE(call.overlapped);
+        if (call.linux_path.find("slow.bin") != std::string_view::npos) return gate.Pass();
+        ReadHookResult r;
+        r.limit = 1000;  // a short read
+        return r;
+    });
+    char held[4096];
+    OVERLAPPED held_ov;
+    EXPECT_FALSE(ReadFile(slow, held, sizeof held, nullptr, &held_ov));
+    gate.WaitUntilBlocked();
+
+    char buf[4096];
+    OVERLAPPED ov;
+    ov.Offset = 2000;
+    ov.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_FALSE(ReadFile(h, buf, sizeof buf, nullptr, &ov));
+    // Waited for on a thread of its own, so that a wait behind the held read
+    // fails the test instead of hanging it.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    BOOL ok = FALSE;
+    DWORD n = 0;
+    std::thread owner([&] {
+        ok = GetOverlappedResult(h, &ov, &n, TRUE);
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        finished.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(finished.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+            << "the read waited behind the held one";
+    }
+    EXPECT_EQ(held_ov.Internal.load(), STILL_ACTIVE);
+    gate.Open();
+    owner.join();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(n, 1000u);
+    EXPECT_EQ(std::memcmp(buf, bytes.data() + 2000, n), 0);
+    EXPECT_EQ(WaitForSingleObject(ov.hEvent, 0), WAIT_OBJECT_0);
+
+    ASSERT_TRUE(GetOverlappedResult(slow, &held_ov, &n, TRUE));
+    EXPECT_EQ(n, sizeof held);
+    EXPECT_EQ(std::memcmp(held, bytes.data(), n), 0);
+    CloseHandle(ov.hEvent);
+    CloseHandle(h);
+    CloseHandle(slow);
 }
 
 }  // namespace
