@@ -317,7 +317,9 @@ void ReadAheadBuffer::Configure(int size, int extra, int margin, int64_t start) 
 void ReadAheadBuffer::SetEnd(int64_t loop_position, int64_t end_position) {
     std::lock_guard<std::mutex> guard(lock_);
     CompleteRead(true);
-    end_ = end_position < 0 ? int64_t{StreamSize()} : end_position;
+    // No data lie past the file: an end beyond it (a damaged length) is the file's end.
+    end_ = end_position < 0 || end_position > int64_t{StreamSize()} ? int64_t{StreamSize()}
+                                                                    : end_position;
     // A loop must start before the end, or it would never give a byte.
     loop_ = loop_position < 0 || loop_position >= end_ ? -1 : loop_position;
     DropInvalidData();

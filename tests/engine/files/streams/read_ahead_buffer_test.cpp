@@ -333,6 +333,12 @@ TEST(ReadAheadBuffer, SkipSeekAndEndWithoutLoop) {
     EXPECT_EQ(buffer.EndPosition(), 20000);
     buffer.SetEnd(-1, -1);
     EXPECT_EQ(buffer.EndPosition(), 50000);
+    // An end past the file (a length that lies) ends at the file's end, without spinning.
+    buffer.SetEnd(-1, 90000);
+    EXPECT_EQ(buffer.EndPosition(), 50000);
+    buffer.Seek(49500);
+    EXPECT_NE(buffer.Peek(1000, 0, true), nullptr);
+    EXPECT_EQ(buffer.Read(4000, out.data(), true), 500u);
 }
 
 TEST(ReadAheadBuffer, AStoppedBufferIssuesNoReads) {
