@@ -5,31 +5,45 @@
 
 #include "platform/dib/flood_fill.h"
 #include "platform/dib/pixel_format.h"
+#include "engine/pictures/picture_context.h"
+#include "engine/pictures/app_fonts.h"
+#include "engine/pictures/text_picture.h"
 #include "platform/fonts/text.h"
 
 namespace {
 
-// A film subtitle: wrapped into 560 x 40 on a keyed 16-bit surface.
+// A film subtitle in font 1, wrapped into a 560 x 40 text picture: each
+// round sets one of two texts, so the picture is laid out and rendered again.
 void BM_TextPicture560x40(benchmark::State& state) {
     UseFontFolders({"/usr/share/fonts/truetype/liberation"});
-    LOGFONTA lf;
-    lf.lfHeight = 19;
-    lf.lfWeight = FW_BOLD;
-    lf.lfCharSet = EASTEUROPE_CHARSET;
-    std::strcpy(lf.lfFaceName, "Times New Roman");
-    HFONT font = CreateFontIndirectA(&lf);
-    std::vector<std::uint16_t> pixels(560 * 40);
-    TextTarget dc{MakeTarget565(reinterpret_cast<std::uint8_t*>(pixels.data()), 560, 40, 1120), font,
-                  RGB(255, 255, 255), 0, TRANSPARENT};
-    const char text[] = "Dawno, dawno temu, za siedmioma g\xF3rami i siedmioma rzekami, "
-                        "\xBFy\xB3 sobie ma\xB3y smok, kt\xF3ry bardzo lubi\xB3 czyta\xE6 ksi\xB9\xBFki.";
-    for (auto _ : state) {
-        for (int y = 0; y < 40; ++y) FillRawSpan(dc.pixels, 0, y, 560, 48);
-        RECT r{0, 0, 560, 40};
-        benchmark::DoNotOptimize(DrawTextExA(dc, text, -1, &r, DT_WORDBREAK, nullptr));
-        benchmark::ClobberMemory();
+    IDirectDraw* first = nullptr;
+    void* second = nullptr;
+    if (FAILED(DirectDrawCreate(nullptr, &first, nullptr)) ||
+        FAILED(first->QueryInterface(IID_IDirectDraw2, &second))) {
+        state.SkipWithError("no display");
+        return;
     }
-    DeleteObject(font);
+    first->Release();
+    auto* directDraw = static_cast<IDirectDraw2*>(second);
+    SetTheDirectDraw(directDraw);
+    const char* texts[] = {
+        "Dawno, dawno temu, za siedmioma g\xF3rami i siedmioma rzekami, "
+        "\xBFy\xB3 sobie ma\xB3y smok, kt\xF3ry bardzo lubi\xB3 czyta\xE6 ksi\xB9\xBFki.",
+        "Pewnego dnia smok wybra\xB3 si\xEA do biblioteki, \xBF" "eby po\xBFyczy\xE6 "
+        "now\xB9 ksi\xB9\xBFk\xEA o gwiazdach i planetach.",
+    };
+    {
+        TextPicture picture(CreateAppFont(1, 19, 700, 0), texts[0], RGB(255, 255, 255), DT_WORDBREAK,
+                            SIZE{560, 40});
+        if (!picture.GetSurface()) state.SkipWithError("no text surface");
+        int n = 0;
+        for (auto _ : state) {
+            picture.SetText(texts[++n % 2], SIZE{560, 40});
+            benchmark::ClobberMemory();
+        }
+    }
+    SetTheDirectDraw(nullptr);
+    directDraw->Release();
     UseFontFolders({});
 }
 BENCHMARK(BM_TextPicture560x40);

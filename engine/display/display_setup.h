@@ -33,5 +33,6 @@ bool SetUpDisplay(Display& display, HWND window, bool windowed, int width, int h
 // (0, 0) with its source key; when the back surface then holds the key value
 // 48 at (0, 0) the key was ignored: hardwareColourKey_ becomes false (also in
 // TheDisplayFlags). Runs only while hardwareColourKey_ is set. The keyed
-// surface is the text picture's (cleared to 48, its key).
+// surface is the set-up's text picture's (cleared to 48, its key):
+// ColourKeyTestPicture makes that picture and runs this test.
 void ColourKeySelfTest(ScreenSurfaces& screen, const Surface& keyed);

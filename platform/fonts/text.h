@@ -18,9 +18,6 @@ constexpr UINT DT_EXTERNALLEADING = 0x200;
 constexpr UINT DT_CALCRECT = 0x400;
 constexpr UINT DT_NOPREFIX = 0x800;
 
-constexpr int TRANSPARENT = 1;
-constexpr int OPAQUE = 2;
-
 constexpr UINT ETO_OPAQUE = 0x2;
 constexpr UINT ETO_CLIPPED = 0x4;
 
@@ -32,15 +29,7 @@ struct DRAWTEXTPARAMS {
     UINT uiLengthDrawn = 0;
 };
 
-// The pixels (none: measuring only) and the text state of a device context,
-// with a new context's defaults.
-struct TextTarget {
-    PixelTarget pixels;
-    HFONT font = nullptr;
-    COLORREF textColor = RGB(0, 0, 0);
-    COLORREF bkColor = RGB(255, 255, 255);
-    int bkMode = OPAQUE;
-};
+// TextTarget (platform/gdi/gdi.h) is the pixels and text state of a device context.
 
 COLORREF SetTextColor(TextTarget& dc, COLORREF color);  // the previous colour
 COLORREF SetBkColor(TextTarget& dc, COLORREF color);

@@ -21,6 +21,24 @@ struct PixelTarget {
     DWORD blueMask = 0;
 };
 
+class FontObject;
+class BrushObject;
+class BitmapObject;
+using HFONT = FontObject*;
+
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+
+// The pixels (none: measuring only) and the text state of a device context,
+// with a new context's defaults.
+struct TextTarget {
+    PixelTarget pixels;
+    HFONT font = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+};
+
 class DeviceContext {
   public:
     explicit DeviceContext(const PixelTarget& target) : target_(target) {}
@@ -29,6 +47,29 @@ class DeviceContext {
     DeviceContext& operator=(const DeviceContext&) = delete;
 
     const PixelTarget& Target() const { return target_; }
+
+    // The text state, drawing on the context's pixels.
+    TextTarget& Text() {
+        text_.pixels = target_;
+        return text_;
+    }
+    // Null: the stock white brush.
+    BrushObject* Brush() const { return brush_; }
+    BrushObject* SelectBrush(BrushObject* brush) {
+        BrushObject* old = brush_;
+        brush_ = brush;
+        return old;
+    }
+    // A memory device context draws on the pixels of the bitmap selected
+    // into it; it has none before.
+    bool IsMemory() const { return memory_; }
+    void MakeMemory() { memory_ = true; }
+    BitmapObject* SelectBitmap(BitmapObject* bitmap, const PixelTarget& pixels) {
+        BitmapObject* old = bitmap_;
+        bitmap_ = bitmap;
+        target_ = pixels;
+        return old;
+    }
 
     // Raw pixel value of the target's format for a colour: each channel keeps
     // its top bits.
@@ -45,6 +86,10 @@ class DeviceContext {
 
   private:
     PixelTarget target_;
+    TextTarget text_;
+    BrushObject* brush_ = nullptr;
+    BitmapObject* bitmap_ = nullptr;
+    bool memory_ = false;
 };
 
 using HDC = DeviceContext*;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/printing/dib.h"
+#include "engine/display/dib.h"
 #include "platform/dib/pixel_format.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/printing/dib.h"
-#include "engine/printing/print_dib.h"
+#include "engine/display/dib.h"
+#include "engine/display/print_dib.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording_printer.h"
 

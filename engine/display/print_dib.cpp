@@ -1,8 +1,8 @@
-#include "engine/printing/print_dib.h"
+#include "engine/display/print_dib.h"
 
 #include <algorithm>
 
-#include "engine/printing/dib.h"
+#include "engine/display/dib.h"
 #include "platform/print/printer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/printing/dib.h"
+#include "engine/display/dib.h"
 
 #include <cstring>
 
