@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/files/file_system.h"
+#include "engine/files/virtual_file_system.h"
 
 namespace {
 
@@ -188,8 +190,9 @@ void MovieFile::PrepareReadAhead() {
     const int64_t base = ring_->Tell();
     double ring = readAheadMs_ * rate * 0.001;
     ring = std::min(ring, double(fileSize_) + double(base));
-    ring = std::min(ring, double(0x800000));
-    const double perFrame = MsForFrames(1) * rate * 0.001;
+    ring = std::clamp(ring, 0.0, double(0x800000));
+    // A bogus frame rate must not ask for more than the largest ring.
+    const double perFrame = std::min(MsForFrames(1) * rate * 0.001, double(0x800000));
     uint64_t block = Round32(videoInfo_.suggestedBufferSize);
     if (block == 0) block = frameCount_ ? 4ull * fileSize_ / static_cast<uint64_t>(frameCount_) : fileSize_;
     block = std::min<uint64_t>(block, 0x800000);
@@ -222,11 +225,12 @@ int MovieFile::NearestKeyFrame(int n) const {
 }
 
 void MovieFile::Advance(Cursor& c, int k) const {
-    c.index += k;
-    c.total += k;
+    // A long catch-up may jump far: no overflow, and one step round the range.
+    int64_t index = int64_t{c.index} + k;
+    c.total = static_cast<int>(std::min<int64_t>(int64_t{c.total} + k, INT_MAX));
     const int start = RangeStart(), end = RangeEnd();
-    if (HasPlayRangeUnlocked() && end > start)
-        while (c.index >= end) c.index = start + (c.index - end);
+    if (HasPlayRangeUnlocked() && end > start && index >= end) index = start + (index - end) % (end - start);
+    c.index = static_cast<int>(std::min<int64_t>(index, INT_MAX));
 }
 
 bool MovieFile::RingOffset(int frame, uint64_t within, uint64_t& offset) const {
@@ -479,11 +483,14 @@ bool MovieFile::HasPlayRange() {
 }
 
 MovieAudioStream::MovieAudioStream(MovieFile* movie, int stream)
-    : movie_(movie), stream_(stream), sampleSize_(movie->AudioInfo(stream).sampleSize) {}
+    : movie_(movie), stream_(stream), sampleSize_(movie->AudioInfo(stream).sampleSize) {
+    const std::vector<uint8_t>& format = movie->AudioFormat(stream);
+    const uint16_t tag = static_cast<uint16_t>(format[0] | (format[1] << 8));
+    if (tag != 1) lookAhead_.resize(kLookAheadSize);
+}
 
-uint32_t MovieAudioStream::Read(void* destination, uint32_t bytes) {
+uint32_t MovieAudioStream::ReadSamples(uint8_t* out, uint32_t bytes) {
     if (sampleSize_ == 0) return 0;
-    uint8_t* out = static_cast<uint8_t*>(destination);
     uint32_t done = 0;
     while (bytes - done >= sampleSize_) {
         int samples = 0;
@@ -495,7 +502,42 @@ uint32_t MovieAudioStream::Read(void* destination, uint32_t bytes) {
     return done;
 }
 
-int MovieAudioStream::Tell() { return movie_->AudioPosition(); }
+uint32_t MovieAudioStream::Read(void* destination, uint32_t bytes, bool) {
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    // What was peeked comes first.
+    const uint32_t held = std::min(bytes, lookAheadEnd_ - lookAheadStart_);
+    if (held) std::memcpy(out, lookAhead_.data() + lookAheadStart_, held);
+    Consume(held);
+    return held + ReadSamples(out + held, bytes - held);
+}
+
+void MovieAudioStream::GetRange(int64_t* start, int64_t* end) {
+    if (start) *start = -1;
+    if (end) *end = -1;
+}
+
+int64_t MovieAudioStream::Tell() { return movie_->AudioPosition(); }
+
+const uint8_t* MovieAudioStream::Peek(uint32_t bytes, uint32_t* available) {
+    if (available) *available = 0;
+    if (lookAhead_.empty()) return nullptr;
+    bytes = std::min(bytes, kLookAheadSize);
+    if (lookAheadEnd_ - lookAheadStart_ < bytes) {
+        std::memmove(lookAhead_.data(), lookAhead_.data() + lookAheadStart_, lookAheadEnd_ - lookAheadStart_);
+        lookAheadEnd_ -= lookAheadStart_;
+        lookAheadStart_ = 0;
+        lookAheadEnd_ += ReadSamples(lookAhead_.data() + lookAheadEnd_, kLookAheadSize - lookAheadEnd_);
+    }
+    const uint32_t have = std::min(bytes, lookAheadEnd_ - lookAheadStart_);
+    if (have == 0) return nullptr;
+    if (available) *available = have;
+    return lookAhead_.data() + lookAheadStart_;
+}
+
+void MovieAudioStream::Consume(uint32_t bytes) {
+    lookAheadStart_ += std::min(bytes, lookAheadEnd_ - lookAheadStart_);
+    if (lookAheadStart_ == lookAheadEnd_) lookAheadStart_ = lookAheadEnd_ = 0;
+}
 
 std::unique_ptr<MovieFile> OpenMovie(FileSystem* fs, const char* name, bool sequential,
                                      int readAheadMs) {
@@ -508,4 +550,13 @@ std::unique_ptr<MovieFile> OpenMovie(FileSystem* fs, const char* name, bool sequ
     auto movie = std::make_unique<MovieFile>(std::move(stream), sequential, readAheadMs);
     if (!movie->IsValid()) return nullptr;
     return movie;
+}
+
+std::unique_ptr<MovieFile> OpenMovieByName(const char* name, bool sequential, int readAheadMs) {
+    if (!name) return nullptr;
+    std::string path(name);
+    if (path.find('.') == std::string::npos) path += ".av";
+    // The name always had to fit a buffer of 100 characters with its end.
+    if (path.size() >= 100) return nullptr;
+    return OpenMovie(TheFileSystem(), path.c_str(), sequential, readAheadMs);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/files/read_ahead_buffer.h"
+#include "engine/sound/sample_reader.h"
 
 class FileSystem;
 class MovieAudioStream;
@@ -150,23 +151,45 @@ private:
     int rangeEnd_ = INT_MAX;
 };
 
-// Reader of one audio stream of a film for the sound system.
-class MovieAudioStream {
+// Reader of one audio stream of a film for the sound system. Positions are
+// samples of the stream; the film's play range, not the reader, loops.
+class MovieAudioStream : public AudioStream {
 public:
+    static constexpr uint32_t kLookAheadSize = 4096;
+
     MovieAudioStream(MovieFile* movie, int stream);
-    // Copies up to `bytes` bytes of samples; fewer only at the film's end.
-    uint32_t Read(void* destination, uint32_t bytes);
-    int Tell();
+    // Copies up to `bytes` bytes of whole samples; fewer only at the film's end.
+    uint32_t Read(void* destination, uint32_t bytes, bool pad = false) override;
+    void Drain() override {}
+    void SetRange(int64_t, int64_t) override {}
+    void GetRange(int64_t* start, int64_t* end) override;
+    void ClearRange() override {}
+    bool HasRange() override { return false; }
+    int64_t Tell() override;
+    // Compressed streams are converted from a look-ahead buffer of their
+    // bytes; PCM streams have none and peek nothing.
+    const uint8_t* Peek(uint32_t bytes, uint32_t* available) override;
+    void Consume(uint32_t bytes) override;
+    void SetReadAhead(int, int, int) override {}
+
     int Stream() const { return stream_; }
     uint32_t SampleSize() const { return sampleSize_; }
 
 private:
+    uint32_t ReadSamples(uint8_t* out, uint32_t bytes);
+
     MovieFile* movie_;
     int stream_;
     uint32_t sampleSize_;
+    std::vector<uint8_t> lookAhead_;  // empty for PCM
+    uint32_t lookAheadStart_ = 0;
+    uint32_t lookAheadEnd_ = 0;
 };
 
 // A film from `fs`, or null: the name must end in ".av", the file must open
 // as a plain file and its records must make sense.
 std::unique_ptr<MovieFile> OpenMovie(FileSystem* fs, const char* name, bool sequential,
                                      int readAheadMs);
+// OpenMovie on the program's file system; ".av" is added to a name without
+// a '.'. Names of 100 characters or more are refused.
+std::unique_ptr<MovieFile> OpenMovieByName(const char* name, bool sequential, int readAheadMs);

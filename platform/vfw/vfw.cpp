@@ -1,6 +1,9 @@
 #include "platform/vfw/vfw.h"
 
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <map>
 #include <mutex>
 
@@ -56,6 +59,66 @@ std::size_t RowBytes(LONG width, int bits) {
 std::size_t ColourCount(const BITMAPINFOHEADER* h) {
     if (h->biBitCount > 8) return 0;
     return h->biClrUsed ? std::min<DWORD>(h->biClrUsed, 256) : (1u << h->biBitCount);
+}
+
+// Swaps red and blue of whole groups of 5 pixels while 16 bytes can be read
+// and written; the pixels done.
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) int SwapRgbPixelsSsse3(uint8_t* d, const uint8_t* s, int width) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    int x = 0;
+    for (; 3 * x + 16 <= 3 * width; x += 5) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * x), _mm_shuffle_epi8(v, order));
+    }
+    return x;
+}
+// Ten pixels a step: each 128-bit lane swaps five of them.
+__attribute__((target("avx2"))) int SwapRgbPixelsAvx2(uint8_t* d, const uint8_t* s, int width) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15, 2, 1, 0, 5, 4,
+                                           3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    int x = 0;
+    for (; 3 * x + 31 <= 3 * width; x += 10) {
+        const uint8_t* p = s + 3 * x;
+        const __m256i v = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 15)), 1);
+        const __m256i w = _mm256_shuffle_epi8(v, order);
+        // The low half's last byte is unswapped; the high half, stored after
+        // it, starts with that byte done.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * x), _mm256_castsi256_si128(w));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 3 * x + 15), _mm256_extracti128_si256(w, 1));
+    }
+    return x + SwapRgbPixelsSsse3(d + 3 * x, s + 3 * x, width - x);
+}
+int SwapRgbPixels(uint8_t* d, const uint8_t* s, int width) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (avx2) return SwapRgbPixelsAvx2(d, s, width);
+    return ssse3 ? SwapRgbPixelsSsse3(d, s, width) : 0;
+}
+#else
+int SwapRgbPixels(uint8_t*, const uint8_t*, int) { return 0; }
+#endif
+
+// 24-bit rows of a frame into bottom-up blue-first rows.
+void CopyRgbRows(const AVFrame& frame, bool swap, uint8_t* out, int stride) {
+    const int width = frame.width;
+    for (int y = 0; y < frame.height; ++y) {
+        const uint8_t* s = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
+        uint8_t* d = out + static_cast<std::ptrdiff_t>(stride) * (frame.height - 1 - y);
+        if (!swap) {
+            std::memcpy(d, s, static_cast<std::size_t>(width) * 3);
+            continue;
+        }
+        int x = SwapRgbPixels(d, s, width);
+        for (; x < width; ++x) {
+            const uint8_t r = s[3 * x], g = s[3 * x + 1], b = s[3 * x + 2];
+            d[3 * x] = b;
+            d[3 * x + 1] = g;
+            d[3 * x + 2] = r;
+        }
+    }
 }
 
 // A libavcodec decoder behind the decompressor interface.
@@ -134,6 +197,14 @@ public:
             av_frame_unref(frame_);
             return ICERR_ERROR;
         }
+        const int stride = static_cast<int>(RowBytes(frame_->width, 24));
+        if (frame_->format == AV_PIX_FMT_RGB24 || frame_->format == AV_PIX_FMT_BGR24) {
+            // The common case needs no scaler: rows are flipped and, for
+            // red-first pixels, their bytes swapped.
+            CopyRgbRows(*frame_, frame_->format == AV_PIX_FMT_RGB24, static_cast<uint8_t*>(out), stride);
+            av_frame_unref(frame_);
+            return ICERR_OK;
+        }
         sws_ = sws_getCachedContext(sws_, frame_->width, h, static_cast<AVPixelFormat>(frame_->format),
                                     frame_->width, h, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr,
                                     nullptr);
@@ -142,7 +213,6 @@ public:
             return ICERR_ERROR;
         }
         // Bottom-up rows: start at the last row and step backwards.
-        const int stride = static_cast<int>(RowBytes(frame_->width, 24));
         uint8_t* dst[4] = {static_cast<uint8_t*>(out) + static_cast<std::ptrdiff_t>(stride) * (h - 1),
                            nullptr, nullptr, nullptr};
         const int dstStride[4] = {-stride, 0, 0, 0};

@@ -174,4 +174,46 @@ TEST(Vfw, InterFramesDecodeOnTheStateOfThePreviousOnes) {
     }
 }
 
+// Every pixel comes out blue first, whatever the row width: widths that
+// leave remainders after whole groups of pixels, and a solid colour with red
+// and blue far apart so one swapped pixel shows.
+TEST(Vfw, EveryPixelComesOutBlueFirstAndBottomUp) {
+    for (int w : {4, 8, 20, 48, 68}) {
+        const int h = 8;
+        std::vector<uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+                p[0] = y < h / 2 ? 220 : 20;  // red, only in the top half
+                p[1] = 120;
+                p[2] = 30;
+            }
+        AvMovie m;
+        ASSERT_TRUE(EncodeAvVideo(AvCodec::Cinepak, w, h, {rgb}, 1, 15, m));
+        const auto fmt = Format(w, h, m.video.bitCount, m.video.compression);
+        HIC hic = ICLocate(ICTYPE_VIDEO, m.video.info.handler, Header(fmt), nullptr, ICMODE_DECOMPRESS);
+        ASSERT_NE(hic, nullptr);
+        BITMAPINFO out{};
+        ICSendMessage(hic, ICM_DECOMPRESS_GET_FORMAT, reinterpret_cast<DWORD_PTR>(fmt.data()),
+                      reinterpret_cast<DWORD_PTR>(&out));
+        ASSERT_EQ(ICSendMessage(hic, ICM_DECOMPRESS_BEGIN, reinterpret_cast<DWORD_PTR>(fmt.data()),
+                                reinterpret_cast<DWORD_PTR>(&out)),
+                  ICERR_OK);
+        const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) / 4 * 4;
+        std::vector<uint8_t> pixels(out.bmiHeader.biSizeImage);
+        ASSERT_EQ(pixels.size(), stride * h);
+        BITMAPINFOHEADER in = *Header(fmt);
+        in.biSizeImage = static_cast<DWORD>(m.frames[0].bytes.size());
+        ASSERT_EQ(ICDecompress(hic, 0, &in, m.frames[0].bytes.data(), &out.bmiHeader, pixels.data()), ICERR_OK);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &pixels[static_cast<std::size_t>(h - 1 - y) * stride + 3 * x];
+                EXPECT_NEAR(p[0], 30, 24) << w << ": " << x << "," << y;
+                EXPECT_NEAR(p[1], 120, 24) << w << ": " << x << "," << y;
+                EXPECT_NEAR(p[2], y < h / 2 ? 220 : 20, 40) << w << ": " << x << "," << y;
+            }
+        ICClose(hic);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,3 @@
+pkg_check_modules(TROVIK_BENCH_AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
+trovik_bench(bench_video SOURCES ${CMAKE_CURRENT_LIST_DIR}/video_bench.cpp
+  DEPS trovik_engine_video trovik_movie_writer trovik_platform_ddraw PkgConfig::TROVIK_BENCH_AVCODEC)
