@@ -35,6 +35,15 @@ using HANDLE = void*;
 struct NativeWindow;
 using HWND = NativeWindow*;
 
+struct GUID {
+    DWORD Data1 = 0;
+    WORD Data2 = 0;
+    WORD Data3 = 0;
+    BYTE Data4[8] = {};
+    friend bool operator==(const GUID&, const GUID&) = default;
+};
+using REFIID = const GUID&;
+
 // Macros, as on Windows, so that libraries that define them too (libjpeg) agree.
 #ifndef TRUE
 #define TRUE 1

@@ -8,25 +8,6 @@
 #include "platform/crt/win_types.h"
 #include "platform/gdi/gdi.h"
 
-#ifndef TROVIK_GUID_DEFINED
-#define TROVIK_GUID_DEFINED
-struct GUID {
-    DWORD Data1 = 0;
-    WORD Data2 = 0;
-    WORD Data3 = 0;
-    BYTE Data4[8] = {};
-    friend bool operator==(const GUID&, const GUID&) = default;
-};
-#endif
-using REFIID = const GUID&;
-
-#ifndef TROVIK_HWND_DEFINED
-#define TROVIK_HWND_DEFINED
-// The program's window; defined by the presentation layer.
-struct NativeWindow;
-using HWND = NativeWindow*;
-#endif
-
 inline constexpr GUID IID_IDirectDraw2 = {
     0xB3A6F3E0, 0x2B43, 0x11CF, {0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9, 0x33, 0x56}};
 inline constexpr GUID IID_IDirectDrawSurface2 = {

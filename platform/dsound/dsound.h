@@ -84,10 +84,10 @@ struct DSBPOSITIONNOTIFY {
 };
 
 // Interface ids for QueryInterface.
-enum class DirectSoundInterface { Buffer, Notify };
-using REFIID = DirectSoundInterface;
-constexpr REFIID IID_IDirectSoundBuffer = DirectSoundInterface::Buffer;
-constexpr REFIID IID_IDirectSoundNotify = DirectSoundInterface::Notify;
+inline constexpr GUID IID_IDirectSoundBuffer = {
+    0x279AFA85, 0x4981, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+inline constexpr GUID IID_IDirectSoundNotify = {
+    0xB0210783, 0x89CD, 0x11D0, {0xAF, 0x08, 0x00, 0xA0, 0xC9, 0x25, 0xCD, 0x16}};
 
 class IUnknownLike {
   public:
@@ -136,7 +136,6 @@ class IDirectSound : public IUnknownLike {
 };
 using LPDIRECTSOUND = IDirectSound*;
 
-struct GUID;
 // The default device when guid is null. Fails with DSERR_NODRIVER when no
 // sound device can be opened.
 HRESULT DirectSoundCreate(const GUID* guid, LPDIRECTSOUND* sound, void* outer);

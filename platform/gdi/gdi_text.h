@@ -10,13 +10,6 @@
 #include "platform/fonts/text.h"
 #include "platform/gdi/gdi.h"
 
-#ifndef TROVIK_HWND_DEFINED
-#define TROVIK_HWND_DEFINED
-// The program's window; defined by the presentation layer.
-struct NativeWindow;
-using HWND = NativeWindow*;
-#endif
-
 // The text state of a device context, its pixels being the selected
 // bitmap's for a memory device context.
 TextTarget& TextTargetOf(HDC dc);
