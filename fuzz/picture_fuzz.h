@@ -13,39 +13,14 @@
 #include "engine/files/stream.h"
 #include "engine/files/virtual_file_system.h"
 #include "engine/pictures/image_loader.h"
+#include "tests/support/bytes_stream.h"
 
-class FuzzFileStream : public Stream {
-  public:
-    explicit FuzzFileStream(const std::vector<uint8_t>& data) : data_(data) {}
-    uint32_t GetSize() override { return static_cast<uint32_t>(data_.size()); }
-    uint32_t AlignToSector(uint32_t pos) override { return position_ = pos; }
-    void StartRead(void*, uint32_t) override {}
-    bool IsReadDone() override { return true; }
-    bool FinishRead(uint32_t& bytes, bool) override {
-        bytes = 0;
-        return true;
-    }
-    uint32_t SectorSize() override { return 512; }
-    uint32_t Tell() override { return position_; }
-    void Seek(uint32_t pos) override { position_ = pos; }
-    uint32_t Read(void* buffer, uint32_t n) override {
-        const size_t left = position_ < data_.size() ? data_.size() - position_ : 0;
-        const uint32_t count = static_cast<uint32_t>(std::min<size_t>(left, n));
-        if (count > 0) std::memcpy(buffer, data_.data() + position_, count);
-        position_ += count;
-        return count;
-    }
-
-  private:
-    const std::vector<uint8_t>& data_;
-    uint32_t position_ = 0;
-};
 
 // Every name opens the current input.
 class FuzzFileSystem : public FileSystem {
   public:
     std::unique_ptr<Stream> Open(const char*, int) override {
-        return std::make_unique<FuzzFileStream>(input);
+        return std::make_unique<BytesStream>(input);
     }
     std::string CurrentDirectory() override { return "C:\\FUZZ\\"; }
     bool IsDirectory(const char*) override { return true; }

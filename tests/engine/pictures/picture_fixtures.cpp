@@ -13,40 +13,10 @@
 #include <stdexcept>
 
 #include "engine/files/stream.h"
+#include "tests/support/bytes_stream.h"
 
 namespace {
 
-class MemoryStream : public Stream {
-  public:
-    MemoryStream(const Bytes& data, uint32_t max_read) : data_(data), max_read_(max_read) {}
-    uint32_t GetSize() override { return static_cast<uint32_t>(data_.size()); }
-    uint32_t AlignToSector(uint32_t pos) override { return position_ = pos; }
-    void StartRead(void*, uint32_t) override {}
-    bool IsReadDone() override { return true; }
-    bool FinishRead(uint32_t& bytes, bool) override {
-        bytes = 0;
-        return true;
-    }
-    uint32_t SectorSize() override { return 512; }
-    uint32_t Tell() override { return position_; }
-    void Seek(uint32_t pos) override { position_ = pos; }
-    uint32_t Read(void* buffer, uint32_t n) override {
-        const size_t left = position_ < data_.size() ? data_.size() - position_ : 0;
-        const uint32_t count = static_cast<uint32_t>(std::min<size_t>({left, n, max_read_}));
-        if (count > 0) std::memcpy(buffer, data_.data() + position_, count);
-        position_ += count;
-        return count;
-    }
-    int ReadByte() override {
-        uint8_t b;
-        return Read(&b, 1) == 1 ? b : -1;
-    }
-
-  private:
-    const Bytes& data_;
-    uint32_t max_read_;
-    uint32_t position_ = 0;
-};
 
 std::string LastStep(const char* path) {
     std::string s = path;
@@ -124,7 +94,7 @@ std::unique_ptr<Stream> MemoryFileSystem::Open(const char* path, int) {
     opened.push_back(name);
     auto it = files_.find(name);
     if (it == files_.end()) return nullptr;
-    return std::make_unique<MemoryStream>(it->second, max_read);
+    return std::make_unique<BytesStream>(it->second, max_read);
 }
 
 bool MemoryFileSystem::IsDirectory(const char* path) {
