@@ -31,7 +31,9 @@ struct ReadHookCall {
 // Called once for each read, before the data are read, on the thread that
 // begins it (for overlapped reads the I/O thread, or an owner waiting for a
 // read that the I/O thread has not begun); it may also block to keep a read
-// pending. An empty hook removes it.
+// pending. Calls may come from two threads at once, and a call already under
+// way can end after the hook was removed: what a hook touches must be
+// thread-safe and outlive the reads it watches. An empty hook removes it.
 using ReadHook = std::function<ReadHookResult(const ReadHookCall&)>;
 void SetReadHook(ReadHook hook);
 // What the installed hook decides (nothing special without one).

@@ -260,6 +260,7 @@ TEST(ReadAheadBuffer, PeekAcrossTheRingsEndUsesTheMargin) {
 
 TEST(ReadAheadBuffer, ConfigureInsideTheHeldDataKeepsThem) {
     StreamedFile file(PatternBytes(256 * 1024, 6), 512, true);
+    ReadLog log;  // outlives the buffer and the read it may leave in flight
     ReadAheadBuffer buffer(file.Open(), 16384, 4096, 0);
     buffer.FillAll();
     std::vector<uint8_t> out(1000);
@@ -269,7 +270,6 @@ TEST(ReadAheadBuffer, ConfigureInsideTheHeldDataKeepsThem) {
     ASSERT_GT(held_end, 3000);
     ASSERT_EQ(held_end % 512, 0);
 
-    ReadLog log;
     ScopedReadHook hook(log.Hook());
     buffer.Configure(32768, 8192, 0, 3000);
     buffer.FillAll();  // waits for the reads it starts
@@ -343,10 +343,10 @@ TEST(ReadAheadBuffer, SkipSeekAndEndWithoutLoop) {
 
 TEST(ReadAheadBuffer, AStoppedBufferIssuesNoReads) {
     StreamedFile file(PatternBytes(100000, 9), 512, true);
+    ReadLog log;  // outlives the buffer and the read it may leave in flight
     ReadAheadBuffer buffer(file.Open(), 8192, 1024, 0);
     buffer.FillAll();
     buffer.SetStopped(true);
-    ReadLog log;
     ScopedReadHook hook(log.Hook());
     std::vector<uint8_t> out(20000);
     const uint32_t n = buffer.Read(20000, out.data(), true);
