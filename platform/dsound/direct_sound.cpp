@@ -21,22 +21,9 @@ bool IsPlayablePcm(const WAVEFORMATEX& f) {
 class DirectSoundObject;
 
 // The primary buffer only carries the output format; the mixer always runs.
-class PrimaryBuffer : public IDirectSoundBuffer {
+class PrimaryBuffer : public CountedComObject<IDirectSoundBuffer> {
   public:
     explicit PrimaryBuffer(DirectSoundObject* owner);
-    ULONG AddRef() override {
-        std::lock_guard<std::mutex> hold(mutex_);
-        return static_cast<ULONG>(++refs_);
-    }
-    ULONG Release() override {
-        int left;
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            left = --refs_;
-        }
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object) return DSERR_INVALIDPARAM;
         *object = nullptr;
@@ -98,29 +85,15 @@ class PrimaryBuffer : public IDirectSoundBuffer {
     ~PrimaryBuffer() override;
     DirectSoundObject* owner_;
     std::mutex mutex_;
-    int refs_ = 1;
     bool playing_ = false;
     WAVEFORMATEX format_{WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16, 0};
 };
 
-class DirectSoundObject : public IDirectSound {
+class DirectSoundObject : public CountedComObject<IDirectSound> {
   public:
     DirectSoundObject(std::shared_ptr<SoundDevice> device, std::shared_ptr<SoundMixer> mixer)
         : device_(std::move(device)), mixer_(std::move(mixer)) {}
 
-    ULONG AddRef() override {
-        std::lock_guard<std::mutex> hold(mutex_);
-        return static_cast<ULONG>(++refs_);
-    }
-    ULONG Release() override {
-        int left;
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            left = --refs_;
-        }
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
 
     HRESULT CreateSoundBuffer(const DSBUFFERDESC* desc, LPDIRECTSOUNDBUFFER* buffer,
                               void* outer) override {
@@ -173,7 +146,6 @@ class DirectSoundObject : public IDirectSound {
     std::shared_ptr<SoundDevice> device_;
     std::shared_ptr<SoundMixer> mixer_;
     std::mutex mutex_;
-    int refs_ = 1;
     DWORD level_ = 0;
 };
 

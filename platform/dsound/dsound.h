@@ -3,6 +3,8 @@
 // any number of secondary buffers in any PCM format, each resampled to the
 // device. Objects are counted as on Windows: Release drops one reference.
 
+#include <atomic>
+
 #include "platform/dsound/wave_format.h"
 #include "platform/kernel/win_types.h"
 
@@ -96,6 +98,22 @@ class IUnknownLike {
 
   protected:
     virtual ~IUnknownLike() = default;
+};
+
+// AddRef and Release of every object the sound layer hands out: the object
+// deletes itself when its last reference goes.
+template <class Interface>
+class CountedComObject : public Interface {
+  public:
+    ULONG AddRef() override { return static_cast<ULONG>(++refs_); }
+    ULONG Release() override {
+        const int left = --refs_;
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+
+  private:
+    std::atomic<int> refs_{1};
 };
 
 class IDirectSoundBuffer : public IUnknownLike {

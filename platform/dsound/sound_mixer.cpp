@@ -8,30 +8,15 @@
 
 namespace {
 
-class MixerNotify : public IDirectSoundNotify {
+class MixerNotify : public CountedComObject<IDirectSoundNotify> {
   public:
     explicit MixerNotify(MixerBuffer* buffer) : buffer_(buffer) { buffer_->AddRef(); }
-    ULONG AddRef() override {
-        std::lock_guard<std::mutex> hold(mutex_);
-        return static_cast<ULONG>(++refs_);
-    }
-    ULONG Release() override {
-        int left;
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            left = --refs_;
-        }
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
     HRESULT SetNotificationPositions(DWORD count, const DSBPOSITIONNOTIFY* positions) override {
         return buffer_->SetNotificationPositions(count, positions);
     }
 
   private:
     ~MixerNotify() override { buffer_->Release(); }
-    std::mutex mutex_;
-    int refs_ = 1;
     MixerBuffer* buffer_;
 };
 
@@ -62,21 +47,6 @@ MixerBuffer::MixerBuffer(std::shared_ptr<SoundMixer> mixer, const WAVEFORMATEX& 
 }
 
 MixerBuffer::~MixerBuffer() { mixer_->Remove(this); }
-
-ULONG MixerBuffer::AddRef() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return static_cast<ULONG>(++refs_);
-}
-
-ULONG MixerBuffer::Release() {
-    int left;
-    {
-        std::lock_guard<std::mutex> hold(mutex_);
-        left = --refs_;
-    }
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
 
 HRESULT MixerBuffer::QueryInterface(REFIID iid, void** object) {
     if (!object) return DSERR_INVALIDPARAM;

@@ -14,14 +14,12 @@
 
 class SoundMixer;
 
-class MixerBuffer : public IDirectSoundBuffer {
+class MixerBuffer : public CountedComObject<IDirectSoundBuffer> {
   public:
     // format must be valid PCM; bytes a multiple of its block alignment.
     MixerBuffer(std::shared_ptr<SoundMixer> mixer, const WAVEFORMATEX& format, DWORD bytes,
                 DWORD flags, int latency_frames);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT QueryInterface(REFIID iid, void** object) override;
     HRESULT GetStatus(DWORD* status) override;
     HRESULT GetCurrentPosition(DWORD* play, DWORD* write) override;
@@ -63,7 +61,6 @@ class MixerBuffer : public IDirectSoundBuffer {
 
     std::shared_ptr<SoundMixer> mixer_;
     std::mutex mutex_;
-    int refs_ = 1;
     WAVEFORMATEX format_;
     DWORD flags_;
     DWORD size_;
