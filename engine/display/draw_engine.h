@@ -122,6 +122,8 @@ class DrawEngine {
     // client origin; 0 or the first failing result.
     HRESULT Present(POINT clientOrigin);
 
+    // The surface repainted into; null before SetSurfaces.
+    const Surface* BackSurface() const { return back_; }
     const DirtyRegion& Dirty() const { return dirty_; }
     const std::vector<BlitRequest>& Requests() const { return requests_; }
     const FrameRequestLists& LastFrame() const { return lastFrame_; }

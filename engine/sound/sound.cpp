@@ -7,6 +7,8 @@ Sound::~Sound() { TheSoundSystem().Stop(handle_, 0); }
 
 void Sound::Stop(int fade_ms) { TheSoundSystem().Stop(handle_, fade_ms); }
 
+void Sound::Pause(int fade_ms) { TheSoundSystem().Pause(handle_, fade_ms); }
+
 bool Sound::IsPlaying() { return TheSoundSystem().IsPlaying(handle_); }
 
 void Sound::SetLoop(int start, int end) { TheSoundSystem().SetLoop(handle_, start, end); }

@@ -15,6 +15,7 @@ class Sound : public RefCounted {
     virtual void Preload() {}
 
     void Stop(int fade_ms);
+    void Pause(int fade_ms);
     bool IsPlaying();
     void SetLoop(int start, int end);
     void SetVolume(int volume, int fade_ms);

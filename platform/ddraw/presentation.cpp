@@ -101,9 +101,9 @@ void CopyToWindow(SDL_Surface* ws, const PixelTarget& primary, int x0, int y0, i
 SDL_Window* SdlWindowOf(HWND window) { return window ? window->window : nullptr; }
 
 HWND CreatePresentationWindow(const char* titleUtf8, int clientWidth, int clientHeight,
-                              bool fullScreen) {
+                              bool fullScreen, bool shown) {
     if (!AcquireVideo()) return nullptr;
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    Uint32 flags = shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     int width = clientWidth, height = clientHeight;
     SDL_DisplayMode desktop;
@@ -132,11 +132,53 @@ HWND CreatePresentationWindow(const char* titleUtf8, int clientWidth, int client
     return nw;
 }
 
+HWND CreateWindowlessPresentation(int clientWidth, int clientHeight, SIZE desktop) {
+    auto* nw = new NativeWindow;
+    nw->clientWidth = nw->sourceWidth = clientWidth;
+    nw->clientHeight = nw->sourceHeight = clientHeight;
+    nw->desktopWidth = desktop.cx;
+    nw->desktopHeight = desktop.cy;
+    return nw;
+}
+
 void DestroyPresentationWindow(HWND window) {
     if (!window) return;
-    SDL_DestroyWindow(window->window);
+    const bool sdl = window->window != nullptr;
+    if (sdl) SDL_DestroyWindow(window->window);
     delete window;
+    if (sdl) ReleaseVideo();
+}
+
+void DetachPresentationWindow(HWND window) {
+    if (!window || !window->window) return;
+    SDL_DestroyWindow(window->window);
+    window->window = nullptr;
     ReleaseVideo();
+}
+
+void ShowPresentationWindow(HWND window, bool shown) {
+    if (!window || !window->window) return;
+    if (shown) {
+        SDL_ShowWindow(window->window);
+        SDL_RaiseWindow(window->window);
+    } else {
+        SDL_HideWindow(window->window);
+    }
+}
+
+SIZE PresentationWindowSize(HWND window) {
+    SIZE size;
+    if (!window) return size;
+    if (!window->window) {
+        size.cx = window->fullScreen ? window->desktopWidth : window->clientWidth;
+        size.cy = window->fullScreen ? window->desktopHeight : window->clientHeight;
+        return size;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->window, &w, &h);
+    size.cx = w;
+    size.cy = h;
+    return size;
 }
 
 bool IsFullScreenWindow(HWND window) { return window && window->fullScreen; }
@@ -144,8 +186,8 @@ bool IsFullScreenWindow(HWND window) { return window && window->fullScreen; }
 POINT WindowClientOrigin(HWND window) {
     POINT p;
     if (window && !window->fullScreen) {
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(window->window, &x, &y);
+        int x = window->windowlessX, y = window->windowlessY;
+        if (window->window) SDL_GetWindowPosition(window->window, &x, &y);
         p.x = x;
         p.y = y;
     }
@@ -180,10 +222,24 @@ POINT MapToPicture(const PictureFit& fit, int srcWidth, int srcHeight, POINT win
 
 POINT MapWindowToScreen(HWND window, POINT windowPoint) {
     if (!window || !window->fullScreen) return windowPoint;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window->window, &w, &h);
-    const PictureFit fit = FitPicture(window->sourceWidth, window->sourceHeight, w, h);
+    const SIZE size = PresentationWindowSize(window);
+    const PictureFit fit = FitPicture(window->sourceWidth, window->sourceHeight, size.cx, size.cy);
     return MapToPicture(fit, window->sourceWidth, window->sourceHeight, windowPoint);
+}
+
+POINT MapScreenToWindow(HWND window, POINT screenPoint) {
+    if (!window || !window->fullScreen) return screenPoint;
+    const int sw = window->sourceWidth, sh = window->sourceHeight;
+    const SIZE size = PresentationWindowSize(window);
+    const PictureFit fit = FitPicture(sw, sh, size.cx, size.cy);
+    POINT p;
+    if (fit.width <= 0 || fit.height <= 0) return p;
+    // The first window pixel whose picture pixel is the point's.
+    const long long x = std::clamp<long long>(screenPoint.x, 0, sw - 1);
+    const long long y = std::clamp<long long>(screenPoint.y, 0, sh - 1);
+    p.x = fit.x + static_cast<LONG>((x * fit.width + sw - 1) / sw);
+    p.y = fit.y + static_cast<LONG>((y * fit.height + sh - 1) / sh);
+    return p;
 }
 
 SIZE DesktopSize() {
@@ -207,6 +263,10 @@ void SetWindowFullScreen(HWND window, bool fullScreen, int sourceWidth, int sour
     window->sourceWidth = sourceWidth;
     window->sourceHeight = sourceHeight;
     window->barsWidth = window->barsHeight = 0;
+    if (!window->window) {
+        window->fullScreen = fullScreen;
+        return;
+    }
     if (window->fullScreen != fullScreen) {
         window->fullScreen = fullScreen;
         SDL_DisplayMode desktop;
@@ -224,7 +284,7 @@ void SetWindowFullScreen(HWND window, bool fullScreen, int sourceWidth, int sour
 }
 
 void PresentPrimary(HWND window, const PixelTarget& primary, const RECT& changed) {
-    if (!window || !primary.pixels) return;
+    if (!window || !window->window || !primary.pixels) return;
     SDL_Surface* ws = SDL_GetWindowSurface(window->window);
     if (!ws) return;
     RECT r = changed;

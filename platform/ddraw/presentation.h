@@ -12,10 +12,19 @@
 #include "platform/ddraw/ddraw.h"
 
 // Opens an SDL window with a client area of the given size, or covering the
-// desktop; null when SDL's video cannot start. The title is UTF-8.
+// desktop; null when SDL's video cannot start. The title is UTF-8. A window
+// that is not shown waits for ShowPresentationWindow.
 HWND CreatePresentationWindow(const char* titleUtf8, int clientWidth, int clientHeight,
-                              bool fullScreen);
+                              bool fullScreen, bool shown = true);
+// A window without SDL: it shows nothing, sits at (0, 0) and, full screen,
+// covers a desktop of the given size. For running window code headless.
+HWND CreateWindowlessPresentation(int clientWidth, int clientHeight, SIZE desktop);
 void DestroyPresentationWindow(HWND window);
+// Closes the SDL window and leaves the handle windowless: code that still
+// holds it (a display's cooperative window) finds a window that shows
+// nothing. The handle is freed later with DestroyPresentationWindow.
+void DetachPresentationWindow(HWND window);
+void ShowPresentationWindow(HWND window, bool shown);
 
 bool IsFullScreenWindow(HWND window);
 // Where the window's client area is on the desktop.
@@ -25,6 +34,11 @@ POINT WindowClientOrigin(HWND window);
 // screen undoes the scaling (and clamps to the picture); windowed it is the
 // same point, client coordinates being the back surface's.
 POINT MapWindowToScreen(HWND window, POINT windowPoint);
+// The other way: a primary surface pixel -> the window pixel that shows it
+// (full screen; windowed the point itself).
+POINT MapScreenToWindow(HWND window, POINT screenPoint);
+// The window's size in window pixels (full screen: the desktop it covers).
+SIZE PresentationWindowSize(HWND window);
 
 // Where a picture of src size lands when scaled to fit dst, centred,
 // keeping its proportions.

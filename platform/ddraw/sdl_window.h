@@ -7,6 +7,7 @@
 #include "platform/ddraw/presentation.h"
 
 struct NativeWindow {
+    // Null for a windowless one (the headless message queue's windows).
     SDL_Window* window = nullptr;
     // Cooperative level exclusive and full screen: the primary is scaled to
     // the window; else the window shows the desktop area it covers.
@@ -20,6 +21,12 @@ struct NativeWindow {
     // Window surface size when the bars beside a scaled picture were painted.
     int barsWidth = 0;
     int barsHeight = 0;
+    // A windowless window's client position and the desktop it covers when
+    // full screen.
+    int windowlessX = 0;
+    int windowlessY = 0;
+    int desktopWidth = 1024;
+    int desktopHeight = 768;
 };
 
 SDL_Window* SdlWindowOf(HWND window);

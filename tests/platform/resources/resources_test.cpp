@@ -106,8 +106,10 @@ TEST(ResourceContainer, AnotherReaderFindsTheContainerInTheExecutableFile) {
     EXPECT_TRUE(std::equal(own.begin(), own.end(), found.begin()));
     std::vector<ResourceEntry> entries;
     ASSERT_TRUE(ParseResourceContainer(found, &entries));
-    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "NAVO");
+    EXPECT_EQ(entries[1].type, "#16") << "the version block";
+    EXPECT_EQ(entries[1].name, "#1");
 
     // A bare container is taken as it is; other bytes hold none.
     EXPECT_EQ(FindResourceContainer(kSampleContainer).size(), kSampleContainer.size());

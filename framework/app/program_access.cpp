@@ -1,0 +1,44 @@
+#include "framework/app/program_access.h"
+
+#include "framework/app/main_window.h"
+
+POINT WindowOriginOnScreen() {
+    const MainWindow* window = TheMainWindow();
+    return window ? window->WindowOrigin() : POINT{0, 0};
+}
+
+void SetFrameRate(int fps) {
+    if (MainWindow* window = TheMainWindow()) window->SetFrameRate(fps);
+}
+
+RefPtr<Screen> CurrentScreenRef() {
+    MainWindow* window = TheMainWindow();
+    return window ? window->CurrentScreen() : nullptr;
+}
+
+void RemoveElementByName(const char* name) {
+    RefPtr<Screen> screen = CurrentScreenRef();
+    if (!screen || !name) return;
+    RefPtr<Sprite> element = screen->FindByName(name);
+    if (!element) return;
+    RefPtr<Sprite> parent = screen->FindParent(element.get());
+    if (auto* holder = dynamic_cast<Screen*>(parent.get())) holder->RemoveChild(element.get());
+}
+
+RefPtr<ProgramCursor> CurrentCursorRef() {
+    MainWindow* window = TheMainWindow();
+    return window ? window->GetCursor() : nullptr;
+}
+
+void AddTimerOnce(TimerClient* target, int intervalMs, int value) {
+    if (MainWindow* window = TheMainWindow()) window->AddTimerOnce(target, intervalMs, value);
+}
+
+void AddTimerRepeating(TimerClient* target, int intervalMs, int value) {
+    if (MainWindow* window = TheMainWindow()) window->AddTimerRepeating(target, intervalMs, value);
+}
+
+bool RemoveTimers(TimerClient* target, int value) {
+    MainWindow* window = TheMainWindow();
+    return window && window->RemoveTimers(target, value);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The program's pointer kinds: one fixed picture, or a list of numbered
+// shapes that activities select, some of them short clips that fall back to
+// shape 0 when they end.
+
+#include "engine/config/registry.h"
+#include "framework/scene/cursor.h"
+#include "framework/scene/frame_list.h"
+
+class ProgramCursor : public Cursor {
+public:
+    using Cursor::Cursor;
+
+    // Moves the cursor and the system pointer (window coordinates).
+    void WarpTo(POINT windowPoint);
+    // After the screen, every frame: a shape that finished playing falls back
+    // to shape 0, then the picture is drawn with its hotspot on the position.
+    void Draw();
+
+    // The store whose mixing keys say which shapes stay selected.
+    void SetConfig(Registry* config) { config_ = config; }
+
+private:
+    Registry* config_ = nullptr;
+};
+
+class PictureCursor : public ProgramCursor {
+public:
+    PictureCursor(int width, int height, RefPtr<Picture> standard);
+
+    RefPtr<Picture> GetPicture() override;
+    RefPtr<Picture> GetDefaultPicture() override { return standard_; }
+    void SetPicture(const RefPtr<Picture>& picture) override;
+
+private:
+    RefPtr<Picture> standard_;
+    RefPtr<Picture> holder_;
+};
+
+class MultiCursor : public ProgramCursor {
+public:
+    // Shape 0 of the list is the default picture.
+    MultiCursor(int width, int height, RefPtr<FrameList> shapes);
+
+    RefPtr<Picture> GetPicture() override { return shapes_; }
+    RefPtr<Picture> GetDefaultPicture() override { return standard_; }
+    // Replaces shape 0 only.
+    void SetPicture(const RefPtr<Picture>& picture) override;
+
+    const RefPtr<FrameList>& Shapes() const { return shapes_; }
+
+private:
+    RefPtr<FrameList> shapes_;
+    RefPtr<Picture> standard_;
+};
+
+// The cursor the configuration asks for ("\TROVIK\SingleCursor" and the
+// shape keys), clamped to the application's size.
+RefPtr<ProgramCursor> MakeProgramCursor(Registry& config, int width, int height);

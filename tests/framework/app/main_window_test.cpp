@@ -1,0 +1,283 @@
+#include "framework/app/main_window.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/pictures/app_fonts.h"
+#include "framework/app/program_access.h"
+#include "framework/modules/module_factory.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/scripted_input.h"
+#include "platform/winmm/joystick_driver.h"
+
+namespace {
+
+// A screen whose exit code, readiness to leave and failures the test sets.
+class TestScreen : public Screen {
+public:
+    explicit TestScreen(int id) : Screen(640, 480, POINT{0, 0}), id_(id) {}
+    int GetExitCode(int* value) override {
+        *value = value_;
+        return code_;
+    }
+    bool ReadyToLeave() override { return ready_; }
+    void Update() override {
+        ++updates_;
+        if (throwInUpdate_) throw std::runtime_error("update");
+    }
+    void OnLButtonDown(Cursor& cursor) override {
+        presses_.push_back(POINT{cursor.x_, cursor.y_});
+        Screen::OnLButtonDown(cursor);
+    }
+    void OnChar(int code) override { chars_.push_back(code); }
+    void Start() override { ++starts_; }
+    void Stop() override { ++stops_; }
+
+    int id_;
+    int code_ = 0;
+    int value_ = 0;
+    bool ready_ = true;
+    bool throwInUpdate_ = false;
+    int updates_ = 0;
+    int starts_ = 0;
+    int stops_ = 0;
+    std::vector<POINT> presses_;
+    std::vector<int> chars_;
+};
+
+// The root module: hands out the screens the test queues and logs what it is told.
+class TestRoot : public Module {
+public:
+    RefPtr<Screen> CreateScreen() override {
+        ++asked_;
+        if (next_.empty()) return nullptr;
+        RefPtr<TestScreen> s = next_.front();
+        next_.erase(next_.begin());
+        return s;
+    }
+    void Start(int value) override { starts_.push_back(value); }
+    int Advance(int code, int value) override {
+        advances_.push_back({code, value});
+        return answer_;
+    }
+    RefPtr<TestScreen> Queue(int id) {
+        RefPtr<TestScreen> s = MakeRef<TestScreen>(id);
+        next_.push_back(s);
+        return s;
+    }
+
+    std::vector<RefPtr<TestScreen>> next_;
+    std::vector<int> starts_;
+    std::vector<std::pair<int, int>> advances_;
+    int answer_ = 0;
+    int asked_ = 0;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseScriptedInput();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        eventName_ = "trovik_mainwin_" + std::to_string(getpid()) + "_" + info->name();
+        root_ = MakeRef<TestRoot>();
+        first_ = root_->Queue(1);
+        // The configuration's main module (id 1) is the test's root.
+        TheModuleMakers().Register(ModuleKind::kFilmSequence,
+                                   [this](Registry&, const ModuleMakerArgs&) { return RefPtr<Module>(root_); });
+    }
+    void TearDown() override {
+        app_.reset();
+        TheModuleMakers().Clear();
+        ResetAppFonts();
+        UseSdlInput();
+    }
+
+    MainWindow& Start(const std::string& extra = "") {
+        app_ = std::make_unique<Application>([] { return std::make_unique<MainWindow>(*TheApplication); },
+                                             eventName_.c_str());
+        commandLine_ = "Windowed=1 Title=\"Test\" MainModule={1} " + extra;
+        EXPECT_TRUE(app_->Init(nullptr, nullptr, commandLine_.data(), SW_SHOWNORMAL));
+        auto* window = static_cast<MainWindow*>(app_->GetMainWindow());
+        return *window;
+    }
+
+    VirtualClock clock_{100000};
+    ScopedKernelClock useClock_{&clock_};
+    std::string eventName_;
+    std::string commandLine_;
+    std::unique_ptr<Application> app_;
+    RefPtr<TestRoot> root_;
+    RefPtr<TestScreen> first_;
+};
+
+TEST_F(MainWindowTest, CreationStartsTheRootsFirstScreen) {
+    MainWindow& window = Start();
+    EXPECT_EQ(root_->starts_, std::vector<int>{0});
+    EXPECT_EQ(window.CurrentScreen().get(), first_.get());
+    EXPECT_EQ(first_->starts_, 1);
+    ASSERT_TRUE(window.GetCursor());
+    EXPECT_EQ(TheSceneHost(), &window);
+    EXPECT_EQ(CurrentScreenRef().get(), first_.get());
+    window.RunFrame();
+    EXPECT_EQ(first_->updates_, 1);
+    EXPECT_EQ(window.FramesShown(), 1);
+}
+
+TEST_F(MainWindowTest, TheSwitchWaitsForTheScreenToBeReadyButNotLongerThanTwoSeconds) {
+    MainWindow& window = Start();
+    RefPtr<TestScreen> second = root_->Queue(2);
+    window.RunFrame();
+    first_->code_ = 1;
+    first_->value_ = 7;
+    first_->ready_ = false;
+    window.RunFrame();
+    clock_.AdvanceMs(1999);
+    window.RunFrame();
+    EXPECT_EQ(window.CurrentScreen().get(), first_.get());
+    EXPECT_TRUE(root_->advances_.empty());
+    clock_.AdvanceMs(2);
+    window.RunFrame();
+    EXPECT_EQ(first_->stops_, 1);
+    EXPECT_EQ(root_->advances_, (std::vector<std::pair<int, int>>{{1, 7}}));
+    EXPECT_EQ(window.CurrentScreen().get(), second.get());
+    EXPECT_EQ(second->starts_, 1);
+    EXPECT_EQ(window.FramesShown(), 0);
+    EXPECT_EQ(window.Pacer().Period(), 10);  // every switch resets the rate to 100
+    EXPECT_EQ(window.GetCursor()->GetPos().x, 320);
+    EXPECT_EQ(window.GetCursor()->GetPos().y, 240);
+
+    // Ready at once: the switch happens in the frame the code appears.
+    RefPtr<TestScreen> third = root_->Queue(3);
+    second->code_ = 2;
+    window.RunFrame();
+    EXPECT_EQ(window.CurrentScreen().get(), third.get());
+}
+
+TEST_F(MainWindowTest, ARootWithoutScreensGetsCodeOneTwentyTimesThenTwo) {
+    MainWindow& window = Start();
+    for (int i = 0; i < 5; ++i) window.RunFrame();
+    first_->code_ = 3;
+    first_->value_ = 4;
+    window.RunFrame();
+    ASSERT_EQ(root_->advances_.size(), 22u);
+    EXPECT_EQ(root_->advances_.front(), std::make_pair(3, 4));
+    for (std::size_t i = 1; i <= 20; ++i) EXPECT_EQ(root_->advances_[i], std::make_pair(1, 0)) << i;
+    EXPECT_EQ(root_->advances_.back(), std::make_pair(2, 0));
+    EXPECT_FALSE(window.CurrentScreen());
+}
+
+TEST_F(MainWindowTest, TenShortScreensInARowEndTheFlowAtOnce) {
+    MainWindow& window = Start();
+    RefPtr<TestScreen> current = first_;
+    for (int i = 0; i < 10; ++i) {
+        RefPtr<TestScreen> next = i < 9 ? root_->Queue(10 + i) : RefPtr<TestScreen>();
+        current->code_ = 1;  // ends on its first frame
+        window.RunFrame();
+        current = next;
+    }
+    // The tenth short screen found no successor: code 2 right after the first try.
+    ASSERT_GE(root_->advances_.size(), 11u);
+    EXPECT_EQ(root_->advances_[root_->advances_.size() - 2], std::make_pair(1, 0));
+    EXPECT_EQ(root_->advances_.back(), std::make_pair(2, 0));
+}
+
+TEST_F(MainWindowTest, AFailingScreenIsReplacedByAFreshOneFromTheRoot) {
+    MainWindow& window = Start();
+    RefPtr<TestScreen> fresh = root_->Queue(2);
+    first_->throwInUpdate_ = true;
+    window.RunFrame();
+    EXPECT_EQ(root_->starts_, (std::vector<int>{0, 1}));
+    EXPECT_EQ(window.CurrentScreen().get(), fresh.get());
+    EXPECT_EQ(fresh->starts_, 1);
+    EXPECT_EQ(window.FramesShown(), 0);  // the failed frame is not counted
+    window.RunFrame();
+    EXPECT_EQ(fresh->updates_, 1);
+    EXPECT_EQ(window.FramesShown(), 1);
+}
+
+TEST_F(MainWindowTest, InputReachesTheScreenAndActivationPausesIt) {
+    MainWindow& window = Start();
+    HWND hwnd = window.Handle();
+    WindowProc(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(700, 500));
+    EXPECT_EQ(window.GetCursor()->GetPos().x, 639);
+    EXPECT_EQ(window.GetCursor()->GetPos().y, 479);
+    WindowProc(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(100, 50));
+    WindowProc(hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(100, 50));
+    ASSERT_EQ(first_->presses_.size(), 1u);
+    EXPECT_EQ(first_->presses_[0].x, 100);
+    EXPECT_TRUE(window.GetCursor()->leftButton_);
+    EXPECT_EQ(first_->updates_, 1);  // the update ran at once
+    WindowProc(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(100, 50));
+    EXPECT_FALSE(window.GetCursor()->leftButton_);
+    WindowProc(hwnd, WM_CHAR, 'a', 0);
+    EXPECT_EQ(first_->chars_, std::vector<int>{'a'});
+
+    WindowProc(hwnd, WM_ACTIVATEAPP, 1, 0);
+    EXPECT_TRUE(window.IsActive());
+    EXPECT_FALSE(first_->IsPaused());
+    EXPECT_TRUE(window.OnIdle());
+    WindowProc(hwnd, WM_ACTIVATEAPP, 0, 0);
+    EXPECT_TRUE(first_->IsPaused());
+    const int updates = first_->updates_;
+    EXPECT_FALSE(window.OnIdle());  // no frames in the background
+    window.UpdateFrame();
+    EXPECT_EQ(first_->updates_, updates);  // a paused screen is not updated
+}
+
+TEST_F(MainWindowTest, TheJoystickMovesTheCursorAndPresses) {
+    ScriptedJoystick stick({ScriptedJoystick::Plugged()});
+    ScopedJoystickDriver use(&stick);
+    MainWindow& window = Start("UseJoy=1");
+    window.GetCursor()->MoveTo(POINT{100, 100});
+    stick.Append(ScriptedJoystick::At(32767, 0, 0x2));
+    window.UpdateFrame();
+    EXPECT_EQ(window.GetCursor()->GetPos().x, 105);  // 100 / 18
+    EXPECT_EQ(window.GetCursor()->GetPos().y, 100);
+    ASSERT_EQ(first_->presses_.size(), 1u);
+    EXPECT_TRUE(window.GetCursor()->leftButton_);
+    window.UpdateFrame();  // held: no second press
+    EXPECT_EQ(first_->presses_.size(), 1u);
+    stick.Append(ScriptedJoystick::At(0, 0, 0));
+    window.UpdateFrame();
+    EXPECT_FALSE(window.GetCursor()->leftButton_);
+}
+
+// Timers reached through the program-wide functions.
+class Beeper : public RefCounted, public TimerClient {
+public:
+    RefCounted* CountedObject() override { return this; }
+    void OnTimer(int elapsedMs, int value) override { fired.push_back({elapsedMs, value}); }
+    std::vector<std::pair<int, int>> fired;
+};
+
+TEST_F(MainWindowTest, TimersRunWithTheFrames) {
+    MainWindow& window = Start();
+    RefPtr<Beeper> beeper = MakeRef<Beeper>();
+    AddTimerOnce(beeper.get(), 30, 5);
+    AddTimerRepeating(beeper.get(), 20, 6);
+    for (int i = 0; i < 5; ++i) {
+        clock_.AdvanceMs(10);
+        window.RunFrame();
+    }
+    EXPECT_EQ(beeper->fired, (std::vector<std::pair<int, int>>{{20, 6}, {30, 5}, {40, 6}}));
+    EXPECT_TRUE(RemoveTimers(beeper.get(), -1));
+    EXPECT_EQ(window.Timers().Count(), 0);
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowEndsTheLoopAndClearsTheStore) {
+    Start();
+    first_->code_ = 2;
+    root_->answer_ = 1;  // the root is done: the program ends
+    AppendScript({ScriptedEvent::Of(ScriptedEvent::kFocusGained)});
+    EXPECT_EQ(app_->Run(), 0);
+    EXPECT_EQ(first_->stops_, 1);
+    EXPECT_EQ(app_->GetRegistry().GetInt("\\TROVIK\\Windowed", -1), -1);
+}
+
+}  // namespace

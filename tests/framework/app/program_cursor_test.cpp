@@ -1,0 +1,142 @@
+#include "framework/app/program_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/config/config_text.h"
+#include "framework/scene/offset_picture.h"
+
+namespace {
+
+// A picture whose animation the test ends; it records where it was drawn.
+class ProbePicture : public Picture {
+public:
+    void Draw(POINT at) override {
+        drawn = true;
+        where = at;
+    }
+    void GetSize(int* width, int* height) override { *width = *height = 4; }
+    bool IsFinished() override { return finished; }
+    bool finished = false;
+    bool drawn = false;
+    POINT where{};
+};
+
+struct Shapes {
+    std::vector<RefPtr<ProbePicture>> probes;
+    RefPtr<FrameList> list;
+};
+
+Shapes MakeShapes(int count) {
+    Shapes s;
+    for (int i = 0; i < count; ++i) s.probes.push_back(MakeRef<ProbePicture>());
+    s.list = RefPtr<FrameList>(new FrameList(s.probes[0]));
+    for (int i = 1; i < count; ++i) s.list->Add(s.probes[static_cast<std::size_t>(i)]);
+    return s;
+}
+
+TEST(ProgramCursor, FinishedShapesFallBackToTheArrow) {
+    Registry config;
+    ParseConfigString(config, "[\\TROVIK] [\\TROVIK\\MIX] Cursor=1 ColoursCount=2");
+    Shapes s = MakeShapes(8);
+    MultiCursor cursor(640, 480, s.list);
+    cursor.SetConfig(&config);
+    struct Case {
+        int shape;
+        bool finished;
+        int after;  // the shape after one draw
+    };
+    const Case cases[] = {
+        {2, false, 2},  // a looping clip stays
+        {3, true, 0},   // a clip that played once falls back
+        {1, true, 1},   // shape 1 stays, even as a still picture
+        {6, true, 6},   // the last ColoursCount shapes are the colour pointers
+        {7, true, 7},
+        {5, true, 0},
+        {9, true, 0},   // outside the list: ignored, the arrow stays
+    };
+    for (const Case& c : cases) {
+        cursor.SetShape(0);
+        cursor.SetShape(c.shape);
+        if (c.shape < 8) s.probes[static_cast<std::size_t>(c.shape)]->finished = c.finished;
+        cursor.Draw();
+        EXPECT_EQ(cursor.GetShape(), c.after) << c.shape;
+    }
+    config.SetInt("\\TROVIK\\MIX\\Cursor", 0);
+    cursor.SetShape(6);
+    cursor.Draw();
+    EXPECT_EQ(cursor.GetShape(), 0);
+}
+
+TEST(ProgramCursor, AnElementsPointerReplacesOnlyTheArrow) {
+    Shapes s = MakeShapes(3);
+    MultiCursor cursor(640, 480, s.list);
+    RefPtr<ProbePicture> own = MakeRef<ProbePicture>();
+    cursor.SetShape(2);
+    cursor.SetPicture(own);
+    EXPECT_EQ(s.list->GetFrame(0).get(), own.get());
+    EXPECT_EQ(s.list->GetFrame(2).get(), s.probes[2].get());
+    EXPECT_EQ(cursor.GetShape(), 2);
+    cursor.Refresh();
+    EXPECT_EQ(s.list->GetFrame(0).get(), s.probes[0].get());
+
+    cursor.SetShape(0);
+    cursor.MoveTo(POINT{700, 500});
+    cursor.SetPicture(own);
+    cursor.Draw();
+    EXPECT_TRUE(own->drawn);
+    EXPECT_EQ(own->where.x, 639);
+    EXPECT_EQ(own->where.y, 479);
+    own->drawn = false;
+    cursor.hidden_ = true;
+    cursor.Draw();
+    EXPECT_FALSE(own->drawn);
+}
+
+TEST(ProgramCursor, APictureCursorHoldsOnePicture) {
+    RefPtr<ProbePicture> arrow = MakeRef<ProbePicture>(), own = MakeRef<ProbePicture>();
+    PictureCursor cursor(640, 480, arrow);
+    cursor.SetPicture(own);
+    cursor.SetShape(3);
+    EXPECT_EQ(cursor.GetShape(), 0);
+    cursor.Draw();
+    EXPECT_TRUE(own->drawn);
+    EXPECT_FALSE(arrow->drawn);
+    cursor.Refresh();
+    cursor.Draw();
+    EXPECT_TRUE(arrow->drawn);
+}
+
+TEST(ProgramCursor, TheConfigurationChoosesTheShapes) {
+    struct Case {
+        const char* text;
+        bool single;
+        int shapes;
+    };
+    const Case cases[] = {
+        {"", false, 5},
+        {"[\\TROVIK] ScenCursor=1", false, 7},
+        {"[\\TROVIK] [\\TROVIK\\NUTY] Cursor=3", false, 8},
+        {"[\\TROVIK] ScenCursor=1 [\\TROVIK\\MIX] Cursor=1 ColoursCount=4", false, 11},
+        {"[\\TROVIK] SingleCursor=1 ScenCursor=1", true, 1},
+    };
+    for (const Case& c : cases) {
+        Registry config;
+        ParseConfigString(config, c.text);
+        // No cursor files here: every shape draws nothing, and nothing fails.
+        RefPtr<ProgramCursor> cursor = MakeProgramCursor(config, 640, 480);
+        ASSERT_TRUE(cursor) << c.text;
+        auto* multi = dynamic_cast<MultiCursor*>(cursor.get());
+        EXPECT_EQ(multi == nullptr, c.single) << c.text;
+        if (multi) {
+            EXPECT_EQ(multi->Shapes()->Count(), c.shapes) << c.text;
+        }
+        auto* arrow = dynamic_cast<OffsetPicture*>(cursor->GetDefaultPicture().get());
+        ASSERT_NE(arrow, nullptr) << c.text;
+        EXPECT_EQ(arrow->Offset().x, 26);
+        EXPECT_EQ(arrow->Offset().y, 21);
+        cursor->Draw();
+        EXPECT_TRUE(cursor->IsReady());
+    }
+}
+
+}  // namespace
