@@ -26,28 +26,36 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::string StateFolder() {
-    std::string folder = Environment("TROVIK_STATE_DIR");
+std::string UserFolder(const char* override, const char* xdg, const char* home_default,
+                       const char* sub) {
+    std::string folder = Environment(override);
     if (folder.empty()) {
-        std::string base = Environment("XDG_STATE_HOME");
+        std::string base = Environment(xdg);
         // The XDG rules ignore relative paths.
         if (base.empty() || base[0] != '/') {
             std::string home = HomeFolder();
             if (home.empty()) return {};
-            base = home + "/.local/state";
+            base = home + "/" + home_default;
         }
-        folder = base + "/trovik";
+        folder = *sub ? base + "/" + sub : base;
     }
     std::error_code error;
     // The program changes its current folder; a relative setting means the
     // folder it named at the time.
     std::filesystem::path path = std::filesystem::absolute(folder, error);
     if (error) return {};
-    std::filesystem::create_directories(path, error);
-    if (!std::filesystem::is_directory(path, error)) return {};
     path = path.lexically_normal();
     if (!path.has_filename() && path.has_parent_path()) path = path.parent_path();
     return path.string();
+}
+
+std::string StateFolder() {
+    const std::string folder = UserFolder("TROVIK_STATE_DIR", "XDG_STATE_HOME", ".local/state", "trovik");
+    if (folder.empty()) return {};
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) return {};
+    return folder;
 }
 
 std::string StateFilePath(std::string_view windows_path) {

@@ -6,6 +6,14 @@
 #include <string>
 #include <string_view>
 
+// A per-user folder of the program: the folder the environment variable
+// `override` names, else `xdg` (an XDG base folder; ignored unless absolute)
+// joined with `sub`, else the home folder joined with `home_default` and `sub`
+// (sub may be empty). Absolute and normalised, without a trailing
+// separator; empty when there is no home folder. Not created.
+std::string UserFolder(const char* override, const char* xdg, const char* home_default,
+                       const char* sub);
+
 // The folder, created when missing; empty when it cannot be made.
 std::string StateFolder();
 // The Linux path for a fixed Windows path such as "c:\trovik_crash.log": a

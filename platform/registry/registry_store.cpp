@@ -1,7 +1,8 @@
 #include "platform/registry/registry_store.h"
 
+#include "platform/kernel/state_folder.h"
+
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <system_error>
 
 #include "platform/crt/codepage.h"
+#include "platform/kernel/state_folder.h"
 #include "platform/registry/registry_file.h"
 
 std::string NormalRegistryPath(std::string_view path) {
@@ -230,41 +232,13 @@ bool FileRegistryStore::Save(const RegistryContent& content) {
 
 namespace {
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
-
-std::string HomeFolder() {
-    std::string home = Environment("HOME");
-    if (!home.empty()) return home;
-    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
-        return user->pw_dir;
-    return {};
-}
-
 std::atomic<RegistryStore*> g_store{nullptr};
 
 }  // namespace
 
 std::string RegistryFilePath() {
-    std::string folder = Environment("TROVIK_DATA_DIR");
-    if (folder.empty()) {
-        std::string base = Environment("XDG_DATA_HOME");
-        // The XDG rules ignore relative paths.
-        if (base.empty() || base[0] != '/') {
-            const std::string home = HomeFolder();
-            if (home.empty()) return {};
-            base = home + "/.local/share";
-        }
-        folder = base + "/trovik";
-    }
-    std::error_code error;
-    // The program changes its current folder later; a relative setting
-    // means the folder it named at the first use.
-    std::filesystem::path path = std::filesystem::absolute(folder, error);
-    if (error) return {};
-    return (path.lexically_normal() / "registry").string();
+    const std::string folder = UserFolder("TROVIK_DATA_DIR", "XDG_DATA_HOME", ".local/share", "trovik");
+    return folder.empty() ? std::string() : folder + "/registry";
 }
 
 RegistryStore& CurrentRegistryStore() {

@@ -12,6 +12,7 @@
 #include "engine/pictures/app_fonts.h"
 #include "framework/app/program_access.h"
 #include "framework/modules/module_factory.h"
+#include "platform/fonts/font_face.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/scripted_input.h"
 #include "platform/winmm/joystick_driver.h"
@@ -83,6 +84,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UseScriptedInput();
+        // The fonts the system's configuration would give, without parsing it.
+        UseFontFolders({"/usr/share/fonts/truetype/liberation"});
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         eventName_ = "trovik_mainwin_" + std::to_string(getpid()) + "_" + info->name();
         root_ = MakeRef<TestRoot>();
@@ -95,6 +98,7 @@ protected:
         app_.reset();
         TheModuleMakers().Clear();
         ResetAppFonts();
+        UseFontFolders({});
         UseSdlInput();
     }
 

@@ -10,7 +10,7 @@
 #include "platform/registry/registry_file.h"
 #include "platform/registry/winreg.h"
 #include "tests/platform/registry/key_holder.h"
-#include "tests/platform/registry/scoped_env.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/registry/registry_store.h"
 #include "platform/registry/shell_folders.h"
 #include "tests/platform/registry/key_holder.h"
-#include "tests/platform/registry/scoped_env.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 

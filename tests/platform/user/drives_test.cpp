@@ -14,7 +14,9 @@ namespace {
 class DrivesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        table_ = std::filesystem::current_path() / "mounts.txt";
+        // ctest runs the cases side by side in one folder.
+        table_ = std::filesystem::current_path() /
+                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".mounts");
         std::ofstream out(table_);
         out << "proc /proc proc rw 0 0\n"
                "/dev/sr0 /media/cdrom0 iso9660 ro 0 0\n"

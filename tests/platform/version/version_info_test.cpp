@@ -134,7 +134,9 @@ TEST(VersionInfo, AnotherReaderFindsTheSameBlockInTheExecutableFile) {
 class VersionFiles : public testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::current_path() / "version_files";
+        // ctest runs the cases of this binary side by side in one folder.
+        folder_ = fs::current_path() / "version_files" /
+                  testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder_);
         windows_ = WindowsPathOfLinux(folder_.string());
     }
