@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# Builds the program and runs it on the sample data.
+# Builds the program, makes the sample data and runs the program on it.
+# Arguments are passed to the program (its command line).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh >/dev/null
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
-if [ ! -x build/app/trovik ]; then
-  echo "The program itself is not built yet: only the engine libraries and their tests exist." >&2
-  exit 1
-fi
-cd sample-data/trovik && exec ../../build/app/trovik "$@"
+data=build/sample-data/trovik
+tools/make-sample-data.sh "$data"
+cd "$data" && exec ../../app/trovik "$@"

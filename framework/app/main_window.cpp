@@ -6,6 +6,7 @@
 #include "engine/pictures/picture_context.h"
 #include "engine/sound/direct_sound_system.h"
 #include "framework/modules/module_factory.h"
+#include "framework/modules/window_hooks.h"
 #include "framework/widgets/state_sprite.h"
 #include "platform/kernel/event.h"
 
@@ -20,6 +21,10 @@ MainWindow::MainWindow(Application& application) : application_(application) {
     g_mainWindow = this;
     SetTheSceneHost(this);
     SetFramesShownCounter(&framesShown_);
+    SetFrameRateSetter([this](int fps) { pacer_.SetRate(fps); });
+    SetCursorHiddenSetter([this](bool hidden) {
+        if (cursor_) cursor_->hidden_ = hidden;
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -37,6 +42,8 @@ MainWindow::~MainWindow() {
     display_.Close();
     if (TheSceneHost() == this) SetTheSceneHost(nullptr);
     SetFramesShownCounter(nullptr);
+    SetFrameRateSetter(nullptr);
+    SetCursorHiddenSetter(nullptr);
     if (g_mainWindow == this) g_mainWindow = nullptr;
 }
 

@@ -174,6 +174,10 @@ BOOL IsWindow(HWND window);
 // makes it active (WM_ACTIVATEAPP TRUE). The previous visibility.
 BOOL ShowWindow(HWND window, int showCommand);
 // Whatever style: the client rectangle is the window's (see CreateWindowExA).
+// The title in Windows-1250; the SDL window shows it in UTF-8.
+BOOL SetWindowTextA(HWND window, LPCSTR text);
+// Copies at most size - 1 bytes and a zero; the length copied.
+int GetWindowTextA(HWND window, LPSTR text, int size);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 // WM_NCCREATE answers TRUE, WM_CLOSE destroys the window, WM_PAINT
 // validates; everything else answers 0.

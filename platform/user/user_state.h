@@ -17,6 +17,7 @@ struct WindowRecord {
     bool visible = false;
     bool shownOnce = false;
     bool destroying = false;
+    std::string title;  // Windows-1250
 };
 
 // The record of a live window, or null. Main thread.

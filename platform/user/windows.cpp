@@ -148,6 +148,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     auto record = std::make_unique<WindowRecord>();
     record->hwnd = hwnd;
     record->proc = wc->proc;
+    record->title = title;
     record->style = style;
     record->exStyle = exStyle;
     {
@@ -219,6 +220,23 @@ BOOL ShowWindow(HWND window, int showCommand) {
     }
     if (IsLiveWindow(window)) ActivateFor(window);
     return was ? TRUE : FALSE;
+}
+
+BOOL SetWindowTextA(HWND window, LPCSTR text) {
+    WindowRecord* r = FindWindowRecord(window);
+    if (!r) return FALSE;
+    r->title = text ? text : "";
+    if (SDL_Window* w = SdlWindowOf(window)) SDL_SetWindowTitle(w, Cp1250ToUtf8(r->title).c_str());
+    return TRUE;
+}
+
+int GetWindowTextA(HWND window, LPSTR text, int size) {
+    WindowRecord* r = FindWindowRecord(window);
+    if (!r || !text || size <= 0) return 0;
+    const int n = std::min<int>(size - 1, static_cast<int>(r->title.size()));
+    std::copy_n(r->title.data(), n, text);
+    text[n] = '\0';
+    return n;
 }
 
 BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect ? TRUE : FALSE; }

@@ -12,6 +12,7 @@
 #include "engine/pictures/app_fonts.h"
 #include "framework/app/program_access.h"
 #include "framework/modules/module_factory.h"
+#include "framework/modules/window_hooks.h"
 #include "platform/fonts/font_face.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/scripted_input.h"
@@ -131,6 +132,14 @@ TEST_F(MainWindowTest, CreationStartsTheRootsFirstScreen) {
     window.RunFrame();
     EXPECT_EQ(first_->updates_, 1);
     EXPECT_EQ(window.FramesShown(), 1);
+
+    // What the layers below ask of the window.
+    RequestFrameRate(25);
+    EXPECT_EQ(window.Pacer().Period(), 40);
+    RequestCursorHidden(true);
+    EXPECT_TRUE(window.GetCursor()->hidden_);
+    SetFrameRate(50);
+    EXPECT_EQ(window.Pacer().Period(), 20);
 }
 
 TEST_F(MainWindowTest, TheSwitchWaitsForTheScreenToBeReadyButNotLongerThanTwoSeconds) {

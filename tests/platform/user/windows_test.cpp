@@ -62,6 +62,15 @@ TEST_F(WindowsTest, TheCreationRecordCarriesTheArguments) {
     EXPECT_EQ(seenHeight, 600);
     EXPECT_EQ(seenTitle, "Tytu\xB3");
     EXPECT_EQ(seenParam, &marker);
+
+    // The title reads back as set; a short buffer gets a terminated prefix.
+    char text[8];
+    EXPECT_EQ(GetWindowTextA(w, text, sizeof text), 5);
+    EXPECT_STREQ(text, "Tytu\xB3");
+    EXPECT_TRUE(SetWindowTextA(w, "Nowy tytu\xB3"));
+    EXPECT_EQ(GetWindowTextA(w, text, 4), 3);
+    EXPECT_STREQ(text, "Now");
+    EXPECT_FALSE(SetWindowTextA(nullptr, "x"));
 }
 
 TEST_F(WindowsTest, ACreationHandlerCanRefuseTheWindow) {
