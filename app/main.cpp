@@ -6,6 +6,7 @@
 #include "framework/app/application.h"
 #include "framework/app/main_window.h"
 #include "framework/app/start_up.h"
+#include "framework/modules/splash_modules.h"
 #include "platform/user/command_line.h"
 
 namespace {
@@ -15,6 +16,9 @@ Application theApplication([] { return std::make_unique<MainWindow>(*TheApplicat
 }  // namespace
 
 int main() {
+    // The module kinds of the framework's own parts; the factory builds the
+    // program's flow from them.
+    RegisterSplashModules(TheApplication->GetRegistry());
     std::string arguments = ArgumentsOf(GetCommandLineA());
     return WinMain(nullptr, nullptr, arguments.data(), SW_SHOWNORMAL);
 }

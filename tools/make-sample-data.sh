@@ -19,6 +19,11 @@ picture "$out/gfx/common/credits.bmp" 640x480 "gradient:#3a1d5a-#c77dff" "Made w
 picture "$out/gfx/common/wait.bmp" 640x480 "xc:#203040" "Please wait..." white 40
 picture "$out/gfx/menu/back.bmp" 640x480 "gradient:#0b6e4f-#9ee493" "" white 10
 
+# The pointer: an arrow whose tip (CursorActiveOffset) is at (2, 2), on the
+# colour of its top-left pixel, which becomes transparent.
+convert -size 32x32 xc:magenta -fill white -stroke black -strokewidth 2 \
+  -draw "polygon 2,2 2,26 9,20 14,30 18,28 13,18 22,18" -type TrueColor BMP3:"$out/gfx/cursor.bmp"
+
 # Menu buttons: frame 0 and the hover/pressed frame ("a"), on a magenta key.
 button() {  # name, label, colour
   convert -size 120x120 xc:magenta -fill "$3" -draw "circle 60,60 60,8" -font "$font" \
