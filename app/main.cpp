@@ -6,6 +6,7 @@
 #include "framework/app/application.h"
 #include "framework/app/main_window.h"
 #include "framework/app/start_up.h"
+#include "framework/menus/menu_registration.h"
 #include "framework/modules/splash_modules.h"
 #include "platform/user/command_line.h"
 
@@ -19,6 +20,7 @@ int main() {
     // The module kinds of the framework's own parts; the factory builds the
     // program's flow from them.
     RegisterSplashModules(TheApplication->GetRegistry());
+    RegisterMenuModules();
     std::string arguments = ArgumentsOf(GetCommandLineA());
     return WinMain(nullptr, nullptr, arguments.data(), SW_SHOWNORMAL);
 }

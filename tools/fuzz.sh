@@ -13,24 +13,33 @@ cmake --build "$dir" -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-count=0
 root=$(pwd)
-for bin in "$dir"/fuzz/fuzz_*; do
-  [ -x "$bin" ] || continue
+# One target: its seeds copied into a scratch folder, run for the time given.
+run_one() {
+  bin=$1
   name=$(basename "$bin")
   parser=${name#fuzz_}
   work=$(mktemp -d)
   mkdir -p "$work/corpus"
   [ -d "fuzz/corpus/$parser" ] && cp -r "fuzz/corpus/$parser/." "$work/corpus/"
-  echo "== $name for ${secs}s"
   if ! (cd "$work" && "$root/$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
         -malloc_limit_mb=1024 corpus >"$work/log" 2>&1); then
     tail -n 60 "$work/log"
     echo "$name failed; the crashing input is kept in $work" >&2
-    exit 1
+    return 1
   fi
-  tail -n 1 "$work/log"
+  echo "== $name for ${secs}s: $(tail -n 1 "$work/log")"
   rm -rf "$work"
-  count=$((count + 1))
+}
+export -f run_one
+export root secs
+
+# Targets run side by side, a few at a time.
+targets=()
+for bin in "$dir"/fuzz/fuzz_*; do
+  [ -x "$bin" ] && targets+=("$bin")
 done
-echo "fuzz: $count targets ran clean"
+parallel=$(( $(nproc) / 2 ))
+[ "$parallel" -ge 1 ] || parallel=1
+printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_one "$1"' _ {}
+echo "fuzz: ${#targets[@]} targets ran clean"

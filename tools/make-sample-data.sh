@@ -21,14 +21,14 @@ picture "$out/gfx/menu/back.bmp" 640x480 "gradient:#0b6e4f-#9ee493" "" white 10
 
 # The pointer: an arrow whose tip (CursorActiveOffset) is at (2, 2), on the
 # colour of its top-left pixel, which becomes transparent.
-convert -size 32x32 xc:magenta -fill white -stroke black -strokewidth 2 \
+convert -size 32x32 xc:magenta +antialias -fill white -stroke black -strokewidth 2 \
   -draw "polygon 2,2 2,26 9,20 14,30 18,28 13,18 22,18" -type TrueColor BMP3:"$out/gfx/cursor.bmp"
 
 # Menu buttons: frame 0 and the hover/pressed frame ("a"), on a magenta key.
 button() {  # name, label, colour
-  convert -size 120x120 xc:magenta -fill "$3" -draw "circle 60,60 60,8" -font "$font" \
+  convert -size 120x120 xc:magenta +antialias -fill "$3" -draw "circle 60,60 60,8" -font "$font" \
     -pointsize 22 -fill white -gravity center -annotate +0+0 "$2" -type TrueColor BMP3:"$out/gfx/menu/$1.bmp"
-  convert -size 120x120 xc:magenta -fill "$3" -stroke yellow -strokewidth 6 -draw "circle 60,60 60,6" \
+  convert -size 120x120 xc:magenta +antialias -fill "$3" -stroke yellow -strokewidth 6 -draw "circle 60,60 60,6" \
     -stroke none -font "$font" -pointsize 24 -fill yellow -gravity center -annotate +0+0 "$2" \
     -type TrueColor BMP3:"$out/gfx/menu/${1}a.bmp"
 }

@@ -65,3 +65,27 @@ COLORREF NodeAsColour(const RegistryValue* node, COLORREF defaultColour) {
     }
     return colour;
 }
+
+const RegistryValue* ListElement(const RegistryValueList& list, std::size_t i) {
+    return i < list.size() ? list[i].get() : nullptr;
+}
+
+String ListText(const RegistryValueList& list, std::size_t i, const char* defaultText) {
+    return NodeAsString(ListElement(list, i), defaultText);
+}
+
+int ListInt(const RegistryValueList& list, std::size_t i, int defaultValue) {
+    return NodeAsInt(ListElement(list, i), defaultValue);
+}
+
+double ListDouble(const RegistryValueList& list, std::size_t i, double defaultValue) {
+    return NodeAsDouble(ListElement(list, i), defaultValue);
+}
+
+RegistryValueList ListList(const RegistryValueList& list, std::size_t i) {
+    return NodeAsList(ListElement(list, i), {});
+}
+
+Point ListPoint(const RegistryValueList& list, std::size_t i, Point defaultPoint) {
+    return NodeAsPoint(ListElement(list, i), defaultPoint);
+}

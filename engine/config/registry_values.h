@@ -2,6 +2,7 @@
 // The values of the configuration store: texts, numbers and lists (whose
 // elements may be lists), and the conversions every getter applies.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -85,3 +86,12 @@ Point NodeAsPoint(const RegistryValue* node, Point defaultPoint);
 // A list of exactly three elements, each cut to its low 8 bits, as
 // R + G * 256 + B * 65536; an element that is no number keeps that channel.
 COLORREF NodeAsColour(const RegistryValue* node, COLORREF defaultColour);
+
+// Element i of a list, or null past its end; the element's value as each
+// kind (the default past the end or for an element of another kind).
+const RegistryValue* ListElement(const RegistryValueList& list, std::size_t i);
+String ListText(const RegistryValueList& list, std::size_t i, const char* defaultText = "");
+int ListInt(const RegistryValueList& list, std::size_t i, int defaultValue = 0);
+double ListDouble(const RegistryValueList& list, std::size_t i, double defaultValue = 0.0);
+RegistryValueList ListList(const RegistryValueList& list, std::size_t i);
+Point ListPoint(const RegistryValueList& list, std::size_t i, Point defaultPoint = Point{0, 0});

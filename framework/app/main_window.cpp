@@ -5,6 +5,7 @@
 #include "engine/pictures/colour_key_test.h"
 #include "engine/pictures/picture_context.h"
 #include "engine/sound/direct_sound_system.h"
+#include "framework/menus/menu_window.h"
 #include "framework/modules/module_factory.h"
 #include "framework/modules/window_hooks.h"
 #include "framework/widgets/state_sprite.h"
@@ -25,6 +26,9 @@ MainWindow::MainWindow(Application& application) : application_(application) {
     SetCursorHiddenSetter([this](bool hidden) {
         if (cursor_) cursor_->hidden_ = hidden;
     });
+    SetWindowTitleSetter([this](const char* title) {
+        if (Handle()) SetWindowTextA(Handle(), title);
+    });
 }
 
 MainWindow::~MainWindow() {
@@ -44,6 +48,7 @@ MainWindow::~MainWindow() {
     SetFramesShownCounter(nullptr);
     SetFrameRateSetter(nullptr);
     SetCursorHiddenSetter(nullptr);
+    SetWindowTitleSetter(nullptr);
     if (g_mainWindow == this) g_mainWindow = nullptr;
 }
 

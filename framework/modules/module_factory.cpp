@@ -48,14 +48,6 @@ ModuleMakers& TheModuleMakers() {
 
 namespace {
 
-const RegistryValue* At(const RegistryValueList& list, size_t i) {
-    return i < list.size() ? list[i].get() : nullptr;
-}
-String TextAt(const RegistryValueList& list, size_t i) { return NodeAsString(At(list, i), ""); }
-int NumberAt(const RegistryValueList& list, size_t i) { return NodeAsInt(At(list, i), 0); }
-RegistryValueList ListAt(const RegistryValueList& list, size_t i) {
-    return NodeAsList(At(list, i), {});
-}
 
 String SectionKey(const String& section, const char* name) {
     return String(std::string("\\TROVIK\\") + section.Str() + "\\" + name);
@@ -119,8 +111,8 @@ class Factory {
     RefPtr<Module> Levels(ModuleKind kind, const RegistryValueList& list, size_t firstAt = 1,
                           const char* name = nullptr) {
         ModuleMakerArgs args;
-        args.first = NumberAt(list, firstAt);
-        args.last = NumberAt(list, firstAt + 1);
+        args.first = ListInt(list, firstAt);
+        args.last = ListInt(list, firstAt + 1);
         if (name) args.name = name;
         return Make(kind, std::move(args));
     }
@@ -201,10 +193,10 @@ RefPtr<Module> Factory::Build(const RegistryValueList& l) {
         ~Depth() { --State().depth; }
     } depth;
     using K = ModuleKind;
-    switch (NumberAt(l, 0)) {
+    switch (ListInt(l, 0)) {
         case -1: {
-            RefPtr<Module> inner = Build(ListAt(l, 3));
-            if (inner) inner->SetAlias(TextAt(l, 1), TextAt(l, 2));
+            RefPtr<Module> inner = Build(ListList(l, 3));
+            if (inner) inner->SetAlias(ListText(l, 1), ListText(l, 2));
             return inner;
         }
         case 0:
@@ -249,16 +241,16 @@ RefPtr<Module> Factory::Build(const RegistryValueList& l) {
             return Pw(LevelMenu(Levels(K::kPiecesModule, l), "pieces", 0, 0));
         case 20: {
             ModuleMakerArgs args;
-            args.name = TextAt(l, 1);
-            args.text = TextAt(l, 2);
-            args.duration = NumberAt(l, 3);
+            args.name = ListText(l, 1);
+            args.text = ListText(l, 2);
+            args.duration = ListInt(l, 3);
             args.endFlags = 7;
             args.exitCode = 1;
             args.fillColour = 0;
             return Sfm(ScreenFactoryKind::kPictureSplash, std::move(args));
         }
         case 22:
-            return ListOf<PagedSequence>(ListAt(l, 2));
+            return ListOf<PagedSequence>(ListList(l, 2));
         case 23:
             return Levels(K::kPiecesModule, l);
         case 24:
@@ -267,13 +259,13 @@ RefPtr<Module> Factory::Build(const RegistryValueList& l) {
             ModuleMakerArgs args;
             args.first = 1;
             args.last = 12;
-            args.number = NumberAt(l, 1);
+            args.number = ListInt(l, 1);
             return Pw(LevelMenu(Make(K::kZabaModule, std::move(args)), "zaba", 0, 0));
         }
         case 32:
             return Pw(Make(K::kFunnyModule));
         case 33:
-            return StoryFlow(TextAt(l, 1));
+            return StoryFlow(ListText(l, 1));
         case 34:
             return Pw(LevelChoice(Levels(K::kTollwenAnimkiModule, l), "animki", 1));
         case 35:
@@ -288,17 +280,17 @@ RefPtr<Module> Factory::Build(const RegistryValueList& l) {
             return Pw(
                 LevelMenu(Levels(K::kWzoryKoloryModule, l, 1, "wzorykolory"), "wzorykolory", 0, 0));
         case 40:
-            return ListOf<LinearSequence>(ListAt(l, 1));
+            return ListOf<LinearSequence>(ListList(l, 1));
         case 41:
-            return Logo(K::kFilmLogo, TextAt(l, 1), 22);
+            return Logo(K::kFilmLogo, ListText(l, 1), 22);
         case 42:
             return Make(K::kSubMenu);
         case 43:
             return Pw(LevelMenu(Levels(K::kBPuzzleModule, l, 1, "hej"), "puzzle", 1, 0));
         case 44:
-            return Pw(Named(K::kInfoScreenModule, TextAt(l, 1)));
+            return Pw(Named(K::kInfoScreenModule, ListText(l, 1)));
         case 45:
-            return Pw(Named(K::kInfoPagesModule, TextAt(l, 1)));
+            return Pw(Named(K::kInfoPagesModule, ListText(l, 1)));
         case 46:
             return Pw(Make(K::kKwadratModule));
         case 47:
@@ -308,13 +300,13 @@ RefPtr<Module> Factory::Build(const RegistryValueList& l) {
         case 49:
             return Pw(Make(K::kZbioryModule));
         case 50:
-            return SectionFlow(TextAt(l, 1));
+            return SectionFlow(ListText(l, 1));
         case 51:
             return Pw(Make(K::kFunnyColorModule));
         case 52:
             return Pw(Named(K::kMixModule, "mix"));
         case 53:
-            return Pw(LevelMenu(Levels(K::kColorModule, l), "color", 0, NumberAt(l, 3)));
+            return Pw(LevelMenu(Levels(K::kColorModule, l), "color", 0, ListInt(l, 3)));
         case 54:
             return Pw(Make(K::kFunnyAlphabetModule));
         case 60:
@@ -322,65 +314,65 @@ RefPtr<Module> Factory::Build(const RegistryValueList& l) {
         case 61:
             return Pw(Named(K::kNutyModule, "nutki"));
         case 62:
-            return Pw(Named(K::kMuzykaGrajkiModule, TextAt(l, 1)));
+            return Pw(Named(K::kMuzykaGrajkiModule, ListText(l, 1)));
         case 63:
-            return Pw(Named(K::kMuzykaAlfabetModule, TextAt(l, 1)));
+            return Pw(Named(K::kMuzykaAlfabetModule, ListText(l, 1)));
         case 64:
-            return Pw(Named(K::kMuzykaSamograjModule, TextAt(l, 1)));
+            return Pw(Named(K::kMuzykaSamograjModule, ListText(l, 1)));
         case 65:
-            return Pw(Named(K::kMuzykaAngielskiModule, TextAt(l, 1)));
+            return Pw(Named(K::kMuzykaAngielskiModule, ListText(l, 1)));
         case 80:
-            return AwOrPw(Levels(K::kTollwenPiecesModule, l), TextAt(l, 3), NumberAt(l, 4));
+            return AwOrPw(Levels(K::kTollwenPiecesModule, l), ListText(l, 3), ListInt(l, 4));
         case 81:
         case 82:
             return AwOrPw(Named(K::kNutyModule, "nutki"),
-                          ConcatStrings("gfx\\ActiveWaiting\\", TextAt(l, 1).c_str()),
-                          NumberAt(l, 2));
+                          ConcatStrings("gfx\\ActiveWaiting\\", ListText(l, 1).c_str()),
+                          ListInt(l, 2));
         case 84: {
             ModuleMakerArgs args;
-            args.name = TextAt(l, 1);
-            args.text = TextAt(l, 2);
-            return AwOrPw(Sfm(ScreenFactoryKind::kFilmScreenFactory, std::move(args)), TextAt(l, 3),
-                          NumberAt(l, 4));
+            args.name = ListText(l, 1);
+            args.text = ListText(l, 2);
+            return AwOrPw(Sfm(ScreenFactoryKind::kFilmScreenFactory, std::move(args)), ListText(l, 3),
+                          ListInt(l, 4));
         }
         case 85:
-            return AwOrPw(Levels(K::kTollwenLabModule, l), TextAt(l, 3), NumberAt(l, 4));
+            return AwOrPw(Levels(K::kTollwenLabModule, l), ListText(l, 3), ListInt(l, 4));
         case 86:
-            return AwOrPw(Levels(K::kWzoryKoloryModule, l, 1, "wzorykolory"), TextAt(l, 3),
-                          NumberAt(l, 4));
+            return AwOrPw(Levels(K::kWzoryKoloryModule, l, 1, "wzorykolory"), ListText(l, 3),
+                          ListInt(l, 4));
         case 87:
-            return AwOrPw(Levels(K::kTollwenPictModule, l), TextAt(l, 3), NumberAt(l, 4));
+            return AwOrPw(Levels(K::kTollwenPictModule, l), ListText(l, 3), ListInt(l, 4));
         case 88:
-            return AwOrPw(Named(K::kHasloModule, TextAt(l, 1)), TextAt(l, 2), NumberAt(l, 3));
+            return AwOrPw(Named(K::kHasloModule, ListText(l, 1)), ListText(l, 2), ListInt(l, 3));
         case 89:
             return InteractiveMovie();
         case 90:
-            return DinoFlow(TextAt(l, 1));
+            return DinoFlow(ListText(l, 1));
         case 91:
             return Pw(Levels(K::kTollwenPiecesModule, l));
         case 92:
-            return AwOrPw(Named(K::kYetiModule, TextAt(l, 1)), TextAt(l, 2), NumberAt(l, 3));
+            return AwOrPw(Named(K::kYetiModule, ListText(l, 1)), ListText(l, 2), ListInt(l, 3));
         case 93:
-            return AwOrPw(Named(K::kMapaModule, TextAt(l, 1)), TextAt(l, 2), NumberAt(l, 3));
+            return AwOrPw(Named(K::kMapaModule, ListText(l, 1)), ListText(l, 2), ListInt(l, 3));
         case 94: {
             ModuleMakerArgs args;
-            args.name = TextAt(l, 1);
-            args.number = NumberAt(l, 2);
+            args.name = ListText(l, 1);
+            args.number = ListInt(l, 2);
             RefPtr<Module> m = Make(K::kSzafaModule, std::move(args));
             if (ActiveLoading() && config_.GetInt("\\TROVIK\\SZAFA\\ActiveLoading", 0) != 0) {
-                return Aw(std::move(m), TextAt(l, 3), NumberAt(l, 4));
+                return Aw(std::move(m), ListText(l, 3), ListInt(l, 4));
             }
             return Pw(std::move(m));
         }
         case 95: {
             ModuleMakerArgs args;
-            args.name = TextAt(l, 1);
-            args.first = NumberAt(l, 2);
-            args.last = NumberAt(l, 3);
+            args.name = ListText(l, 1);
+            args.first = ListInt(l, 2);
+            args.last = ListInt(l, 3);
             RefPtr<Module> m = Make(K::kOceanModule, std::move(args));
-            const String picture = TextAt(l, 4);
+            const String picture = ListText(l, 4);
             if (ActiveLoading() && !(picture == "none")) {
-                return Aw(std::move(m), picture, NumberAt(l, 5));
+                return Aw(std::move(m), picture, ListInt(l, 5));
             }
             return Pw(std::move(m));
         }
@@ -397,8 +389,8 @@ RefPtr<Module> Factory::Films(const RegistryValueList& l) {
     auto films = MakeRef<LinearSequence>(true);
     for (size_t i = 1; i < l.size(); i += 2) {
         ModuleMakerArgs args;
-        args.name = TextAt(l, i);
-        args.text = TextAt(l, i + 1);
+        args.name = ListText(l, i);
+        args.text = ListText(l, i + 1);
         if (RefPtr<Module> step = Pw(Sfm(ScreenFactoryKind::kFilmScreenFactory, std::move(args)))) {
             films->AddChild(std::move(step));
         }

@@ -73,7 +73,7 @@ std::string EncodeRegistryFile(const RegistryContent& content) {
         out += static_cast<char>(key.root);
         PutBytes(out, key.path);
         Put32(out, static_cast<std::uint32_t>(key.values.size()));
-        for (const RegistryValue& value : key.values) {
+        for (const RegistryStoreValue& value : key.values) {
             PutBytes(out, value.name);
             Put32(out, value.type);
             PutBytes(out, value.data);

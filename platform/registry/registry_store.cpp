@@ -66,11 +66,11 @@ bool RegistryContent::KeyExists(RegistryRoot root, std::string_view path) const 
     return false;
 }
 
-const RegistryValue* RegistryContent::FindValue(RegistryRoot root, std::string_view path,
+const RegistryStoreValue* RegistryContent::FindValue(RegistryRoot root, std::string_view path,
                                                 std::string_view name) const {
     const RegistryKeyData* key = FindKey(root, path);
     if (!key) return nullptr;
-    for (const RegistryValue& value : key->values)
+    for (const RegistryStoreValue& value : key->values)
         if (SameName(value.name, name)) return &value;
     return nullptr;
 }
@@ -89,7 +89,7 @@ void RegistryContent::SetValue(RegistryRoot root, std::string_view path, std::st
         CreateKey(root, path);
         key = &keys_.back();
     }
-    for (RegistryValue& value : key->values) {
+    for (RegistryStoreValue& value : key->values) {
         if (SameName(value.name, name)) {
             value.type = type;
             value.data.assign(data);
@@ -135,16 +135,16 @@ bool RegistryStore::KeyExists(RegistryRoot root, std::string_view path) {
     return content_.KeyExists(root, path);
 }
 
-std::optional<RegistryValue> RegistryStore::Value(RegistryRoot root, std::string_view path,
+std::optional<RegistryStoreValue> RegistryStore::Value(RegistryRoot root, std::string_view path,
                                                   std::string_view name) {
     std::lock_guard lock(mutex_);
     Loaded();
-    const RegistryValue* value = content_.FindValue(root, path, name);
+    const RegistryStoreValue* value = content_.FindValue(root, path, name);
     if (!value) return std::nullopt;
     return *value;
 }
 
-std::optional<RegistryValue> RegistryStore::ValueAt(RegistryRoot root, std::string_view path,
+std::optional<RegistryStoreValue> RegistryStore::ValueAt(RegistryRoot root, std::string_view path,
                                                     std::size_t index) {
     std::lock_guard lock(mutex_);
     Loaded();

@@ -15,17 +15,17 @@
 
 enum class RegistryRoot : std::uint8_t { kCurrentUser = 1, kLocalMachine = 2 };
 
-struct RegistryValue {
+struct RegistryStoreValue {
     std::string name;
     DWORD type = 0;
     std::string data;  // the bytes as stored
-    friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
+    friend bool operator==(const RegistryStoreValue&, const RegistryStoreValue&) = default;
 };
 
 struct RegistryKeyData {
     RegistryRoot root = RegistryRoot::kLocalMachine;
     std::string path;                   // components joined by "\", spelled as first created
-    std::vector<RegistryValue> values;  // in the order they were first set
+    std::vector<RegistryStoreValue> values;  // in the order they were first set
     friend bool operator==(const RegistryKeyData&, const RegistryKeyData&) = default;
 };
 
@@ -35,7 +35,7 @@ class RegistryContent {
   public:
     bool KeyExists(RegistryRoot root, std::string_view path) const;
     const RegistryKeyData* FindKey(RegistryRoot root, std::string_view path) const;
-    const RegistryValue* FindValue(RegistryRoot root, std::string_view path,
+    const RegistryStoreValue* FindValue(RegistryRoot root, std::string_view path,
                                    std::string_view name) const;
     // True when the key was not there before.
     bool CreateKey(RegistryRoot root, std::string_view path);
@@ -64,9 +64,9 @@ class RegistryStore {
     virtual bool ReadOnly() const { return false; }
 
     bool KeyExists(RegistryRoot root, std::string_view path);
-    std::optional<RegistryValue> Value(RegistryRoot root, std::string_view path,
+    std::optional<RegistryStoreValue> Value(RegistryRoot root, std::string_view path,
                                        std::string_view name);
-    std::optional<RegistryValue> ValueAt(RegistryRoot root, std::string_view path,
+    std::optional<RegistryStoreValue> ValueAt(RegistryRoot root, std::string_view path,
                                          std::size_t index);
     // ERROR_SUCCESS, or ERROR_ACCESS_DENIED when the store cannot be changed
     // (read-only, or the file could not be written: the change is undone).

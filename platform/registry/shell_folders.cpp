@@ -31,16 +31,16 @@ bool IsShellFoldersKey(RegistryRoot root, std::string_view path, bool or_above) 
                               SameName(wanted, key.substr(0, wanted.size())));
 }
 
-std::optional<RegistryValue> ShellFolderValueAt(std::size_t index) {
+std::optional<RegistryStoreValue> ShellFolderValueAt(std::size_t index) {
     if (index != 0) return std::nullopt;
     const std::string folder = DocumentsFolder();
     if (folder.empty()) return std::nullopt;
     std::string text = WindowsPathOfLinux(folder);
     text += '\0';
-    return RegistryValue{"Personal", REG_SZ, std::move(text)};
+    return RegistryStoreValue{"Personal", REG_SZ, std::move(text)};
 }
 
-std::optional<RegistryValue> ShellFolderValue(std::string_view name) {
+std::optional<RegistryStoreValue> ShellFolderValue(std::string_view name) {
     if (!SameName(name, "Personal")) return std::nullopt;
     return ShellFolderValueAt(0);
 }

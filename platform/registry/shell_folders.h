@@ -20,5 +20,5 @@ std::string DocumentsFolder();
 bool IsShellFoldersKey(RegistryRoot root, std::string_view path, bool or_above = false);
 // The key's values, by name or by index: "Personal" (REG_SZ, the documents
 // folder in Windows form with its zero).
-std::optional<RegistryValue> ShellFolderValue(std::string_view name);
-std::optional<RegistryValue> ShellFolderValueAt(std::size_t index);
+std::optional<RegistryStoreValue> ShellFolderValue(std::string_view name);
+std::optional<RegistryStoreValue> ShellFolderValueAt(std::size_t index);

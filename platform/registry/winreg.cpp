@@ -126,7 +126,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
     const std::optional<OpenKey> open = Resolve(key);
     if (!open) return ERROR_INVALID_HANDLE;
     if (data && !size) return ERROR_INVALID_PARAMETER;
-    const std::optional<RegistryValue> value =
+    const std::optional<RegistryStoreValue> value =
         IsShellFoldersKey(open->root, open->path)
             ? ShellFolderValue(NameOf(valueName))
             : CurrentRegistryStore().Value(open->root, open->path, NameOf(valueName));
@@ -159,7 +159,7 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD,
     const std::optional<OpenKey> open = Resolve(key);
     if (!open) return ERROR_INVALID_HANDLE;
     if (!name || !nameSize || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-    const std::optional<RegistryValue> value =
+    const std::optional<RegistryStoreValue> value =
         IsShellFoldersKey(open->root, open->path)
             ? ShellFolderValueAt(index)
             : CurrentRegistryStore().ValueAt(open->root, open->path, index);

@@ -11,6 +11,7 @@
 
 #include "engine/pictures/app_fonts.h"
 #include "framework/app/program_access.h"
+#include "framework/menus/menu_window.h"
 #include "framework/modules/module_factory.h"
 #include "framework/modules/window_hooks.h"
 #include "platform/fonts/font_face.h"
@@ -140,6 +141,10 @@ TEST_F(MainWindowTest, CreationStartsTheRootsFirstScreen) {
     EXPECT_TRUE(window.GetCursor()->hidden_);
     SetFrameRate(50);
     EXPECT_EQ(window.Pacer().Period(), 20);
+    RequestWindowTitle("Nowy");
+    char title[16];
+    GetWindowTextA(window.Handle(), title, sizeof title);
+    EXPECT_STREQ(title, "Nowy");
 }
 
 TEST_F(MainWindowTest, TheSwitchWaitsForTheScreenToBeReadyButNotLongerThanTwoSeconds) {
