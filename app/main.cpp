@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/registered_activities.h"
 #include "framework/app/application.h"
 #include "framework/app/main_window.h"
 #include "framework/app/start_up.h"
@@ -21,6 +22,7 @@ int main() {
     // program's flow from them.
     RegisterSplashModules(TheApplication->GetRegistry());
     RegisterMenuModules();
+    RegisterActivities(TheApplication->GetRegistry());
     std::string arguments = ArgumentsOf(GetCommandLineA());
     return WinMain(nullptr, nullptr, arguments.data(), SW_SHOWNORMAL);
 }

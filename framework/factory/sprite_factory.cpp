@@ -45,5 +45,7 @@ RefPtr<PictureSprite> MakeMovieSprite(POINT pos, const char* name, bool loop, in
     auto movie = MakeRef<MoviePicture>(name, loop, readAheadMs, -1);
     movie->SetName(name);
     movie->Start();
+    // Its thread waits for this: the read-ahead and the soundtrack start here.
+    movie->Prepare();
     return Showing(pos, movie);
 }

@@ -139,10 +139,9 @@ int Menu2Controller::Advance(int code, int value) {
 RefPtr<Module> MakeMenu2Item(Registry& config, const ModuleMakers& makers, int type, int level) {
     static const ModuleKind kKinds[10] = {ModuleKind::kCount,         ModuleKind::kAnimkiModule,
                                           ModuleKind::kColorModule,   ModuleKind::kPuzzleModule,
-                                          ModuleKind::kScenkiModule,  ModuleKind::kCount,
+                                          ModuleKind::kScenkiModule,  ModuleKind::kCrossModule,
                                           ModuleKind::kTeachTestModule, ModuleKind::kLabModule,
                                           ModuleKind::kPictModule,    ModuleKind::kPiecesModule};
-    // Type 5, the crossword, has no maker kind of its own.
     if (type < 1 || type > 9 || kKinds[type] == ModuleKind::kCount) return nullptr;
     ModuleMakerArgs args;
     args.first = level;

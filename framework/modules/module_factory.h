@@ -33,6 +33,9 @@ enum class ModuleKind {
     kTollwenPiecesModule,
     kPlanModule,
     kTeacherMenuModule,
+    // Not in the table of ids: the crossword level that the films' two-choice
+    // menu offers (type 5); first, last.
+    kCrossModule,
     // first, last, and the name the factory gives ("wzorykolory", "hej", "tangram").
     kWzoryKoloryModule,
     kBPuzzleModule,

@@ -1,0 +1,13 @@
+#include "activities/games/broken_picture/pieces_module.h"
+
+#include "activities/games/broken_picture/pieces_screen.h"
+
+void PiecesModule::Start(int value) {
+    levelMenu_ = IsChosenLevel(value);
+    StartAtWordLevel(value);
+}
+
+RefPtr<Screen> PiecesModule::CreateItemScreen() {
+    return BuildPiecesScreen(Config(),
+                             PiecesLevel{CurrentLevel(), FirstLevel(), LastLevel(), levelMenu_});
+}

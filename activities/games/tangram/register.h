@@ -1,0 +1,6 @@
+#pragma once
+
+class Registry;
+
+// The maker of TangramModule.
+void RegisterTangramModules(Registry& config);
