@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:?usage: tools/make-sample-data.sh OUT_FOLDER}
-mkdir -p "$out/gfx/common" "$out/gfx/menu"
+mkdir -p "$out/gfx/common" "$out/gfx/menu" "$out/gfx/kolo" "$out/gfx/gwiazda"
 cp sample-data/trovik.vkz "$out/trovik.vkz"
 
 font=Liberation-Sans-Bold
@@ -35,4 +35,15 @@ button() {  # name, label, colour
 button kolo "Circle" "#d1495b"
 button gwiazda "Star" "#edae49"
 button wyjscie "Exit" "#00798c"
+# The menu's entries: info screens with a button back to the menu.
+picture "$out/gfx/kolo/back.bmp" 640x480 "radial-gradient:#ffe3e3-#d1495b" "A circle: round all the way" "#40121a" 30
+picture "$out/gfx/gwiazda/back.bmp" 640x480 "radial-gradient:#fff4d6-#edae49" "A star: five points" "#4a3000" 30
+menu_frame() {  # number, outline colour
+  convert -size 90x60 xc:magenta +antialias -fill "#00798c" -stroke "$2" -strokewidth 4 \
+    -draw "roundrectangle 3,3 86,56 12,12" -stroke none -font "$font" -pointsize 20 -fill white \
+    -gravity center -annotate +0+0 "Menu" -type TrueColor BMP3:"$out/gfx/common/men$1.bmp"
+}
+menu_frame 00 "#00798c"
+menu_frame 01 yellow
+menu_frame 02 white
 echo "sample data in $out" >&2
