@@ -1,0 +1,1 @@
+trovik_fuzzer(fuzz_ocean_map SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_ocean_map.cpp DEPS trovik_activities_games_ocean_map)
