@@ -1,0 +1,2 @@
+trovik_fuzzer(fuzz_magic_square_kinds SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_magic_square_kinds.cpp
+  DEPS trovik_activities_learning_magic_square)
