@@ -16,15 +16,6 @@ RefPtr<Screen> CurrentScreenRef() {
     return window ? window->CurrentScreen() : nullptr;
 }
 
-void RemoveElementByName(const char* name) {
-    RefPtr<Screen> screen = CurrentScreenRef();
-    if (!screen || !name) return;
-    RefPtr<Sprite> element = screen->FindByName(name);
-    if (!element) return;
-    RefPtr<Sprite> parent = screen->FindParent(element.get());
-    if (auto* holder = dynamic_cast<Screen*>(parent.get())) holder->RemoveChild(element.get());
-}
-
 RefPtr<ProgramCursor> CurrentCursorRef() {
     MainWindow* window = TheMainWindow();
     return window ? window->GetCursor() : nullptr;

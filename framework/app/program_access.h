@@ -1,6 +1,6 @@
 #pragma once
 // The program-wide access functions over the application's main window, for
-// activities (ParentInCurrentScreen is the scene's, in screen.h). Without a main window they answer empty and do nothing.
+// activities (ParentInCurrentScreen and RemoveElementByName are the scene's, in screen.h). Without a main window they answer empty and do nothing.
 
 #include "engine/config/ref_counted.h"
 #include "platform/crt/win_types.h"
@@ -14,9 +14,6 @@ class TimerClient;
 POINT WindowOriginOnScreen();
 void SetFrameRate(int fps);
 RefPtr<Screen> CurrentScreenRef();
-// Removes the element of that name from the container in the current
-// screen that holds it.
-void RemoveElementByName(const char* name);
 RefPtr<ProgramCursor> CurrentCursorRef();
 void AddTimerOnce(TimerClient* target, int intervalMs, int value);
 void AddTimerRepeating(TimerClient* target, int intervalMs, int value);

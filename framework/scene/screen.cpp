@@ -394,7 +394,13 @@ void Screen::FlushPendingChanges() {
         auto it = std::find(children_.begin(), children_.end(), r);
         if (it != children_.end()) children_.erase(it);
     }
-    for (auto& a : additions) {
+    for (std::size_t i = 0; i < additions.size(); ++i) {
+        PendingAddition& a = additions[i];
+        // A child moved twice in one walk (BringToFront twice) lands once,
+        // where the last move put it.
+        const bool movedAgain = std::any_of(additions.begin() + static_cast<std::ptrdiff_t>(i) + 1, additions.end(),
+                                            [&](const PendingAddition& later) { return later.child == a.child; });
+        if (movedAgain) continue;
         if (a.onTop) {
             children_.push_back(std::move(a.child));
         } else {
@@ -416,6 +422,16 @@ void Screen::SetMusicSound(const char* wavName, int volume, bool loop) {
 RefPtr<Sprite> ParentInCurrentScreen(Sprite* element) {
     const RefPtr<Screen> screen = SceneCurrentScreen();
     return screen ? screen->FindParent(element) : RefPtr<Sprite>();
+}
+
+bool RemoveElementByName(const char* name) {
+    const RefPtr<Screen> screen = SceneCurrentScreen();
+    if (!screen || !name) return false;
+    const RefPtr<Sprite> element = screen->FindByName(name);
+    if (!element || element.get() == screen.get()) return false;
+    const RefPtr<Sprite> parent = screen->FindParent(element.get());
+    auto* holder = dynamic_cast<Screen*>(parent.get());
+    return holder && holder->RemoveChild(element.get());
 }
 
 bool IsFocusedInParent(Sprite* element) {

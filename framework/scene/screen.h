@@ -155,5 +155,8 @@ using ScreenPtr = RefPtr<Screen>;
 // The container inside the current screen that directly holds the element
 // (the current screen itself for its own children), or null.
 RefPtr<Sprite> ParentInCurrentScreen(Sprite* element);
+// Removes the element of that name in the current screen from the container
+// that holds it; false when there is none.
+bool RemoveElementByName(const char* name);
 // The element is what its container in the current screen answers as focused.
 bool IsFocusedInParent(Sprite* element);

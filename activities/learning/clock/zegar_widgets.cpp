@@ -36,7 +36,7 @@ void StopBackMusic() {
 
 void ZegarModeButton::OnLButtonDown(Cursor& cursor) {
     Button::OnLButtonDown(cursor);
-    RemoveFromCurrentScreen("SHOW_SCREEN");
+    RemoveElementByName("SHOW_SCREEN");
     StopBackMusic();
     if (modeScreen_) {
         modeScreen_->RemoveByName("TIME_LABEL");
@@ -50,7 +50,7 @@ void ZegarModeButton::OnLButtonDown(Cursor& cursor) {
 void ZegarLessonButton::OnLButtonDown(Cursor& cursor) {
     Button::OnLButtonDown(cursor);
     StopBackMusic();
-    RemoveFromCurrentScreen("SHOW_SCREEN");
+    RemoveElementByName("SHOW_SCREEN");
     if (Screen* container = AsScreen(ParentInCurrentScreen(this)))
         container->AddChild(BuildLessonScreen(lesson_));
 }
@@ -78,7 +78,7 @@ void LessonMovieSprite::Update() {
     PictureSprite::Update();
     if (resumed_ || !picture_ || !picture_->IsFinished()) return;
     ResumeMusic();
-    RemoveFromCurrentScreen("ZEGAR_PRAWY");
+    RemoveElementByName("ZEGAR_PRAWY");
 }
 
 void LinkFields(LinkedDigitField& first, LinkedDigitField& second) {

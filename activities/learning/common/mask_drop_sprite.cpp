@@ -38,17 +38,6 @@ void MaskDropSprite::OnLButtonUp(Cursor& cursor) {
     NudgeIntoArea(*this, *mask_, area, mouse);
 }
 
-bool RemoveFromCurrentScreen(const char* name) {
-    RefPtr<Screen> screen = SceneCurrentScreen();
-    if (!screen || !name) return false;
-    RefPtr<Sprite> element = screen->FindByName(name);
-    if (!element) return false;
-    if (element.get() == screen.get()) return false;
-    RefPtr<Sprite> parent = screen->FindParent(element.get());
-    auto* holder = dynamic_cast<Screen*>(parent.get());
-    return holder && holder->RemoveChild(element.get());
-}
-
 void ForgetDrawnFrames() {
     if (DrawEngine* engine = TheDrawEngine()) engine->ForgetFrames();
 }

@@ -31,8 +31,5 @@ class MaskDropSprite : public PictureSprite {
     POINT grabMouse_{0, 0};
 };
 
-// The element of that name, found in the current screen, removed from the
-// container that holds it; false when there is none.
-bool RemoveFromCurrentScreen(const char* name);
 // The next frame is drawn in full.
 void ForgetDrawnFrames();

@@ -53,14 +53,14 @@ void ExerciseButton::OnLButtonDown(Cursor& /*cursor*/) {
 }
 
 void TypingExerciseButton::OpenExercise(Screen& container) {
-    RemoveFromCurrentScreen("FRAME_SCREEN");
+    RemoveElementByName("FRAME_SCREEN");
     if (auto* check = FindInCurrentScreen<WpiszCheckButton>("WpiszCheckButton"))
         check->ClearFlags();
     container.AddChild(BuildTypingFrame(number_, exercise_));
 }
 
 void FillingExerciseButton::OpenExercise(Screen& container) {
-    RemoveFromCurrentScreen("FRAME_SCREEN");
+    RemoveElementByName("FRAME_SCREEN");
     RefPtr<Screen> frame = BuildFillingFrame(number_, exercise_);
     container.AddChild(frame);
     if (auto* check = FindInCurrentScreen<UzupCheckButton>("UzupCheckButton"))
@@ -77,7 +77,7 @@ RefPtr<Screen> LiczenieModeButton::ModeScreen() {
 
 void LiczenieModeButton::OnLButtonDown(Cursor& cursor) {
     Button::OnLButtonDown(cursor);
-    RemoveFromCurrentScreen("FRAME_SCREEN");
+    RemoveElementByName("FRAME_SCREEN");
     RefPtr<Screen> mode = ModeScreen();
     if (!mode) return;
     if (RefPtr<Screen> root = SceneCurrentScreen()) {

@@ -138,5 +138,5 @@ KwadratHelpScreen::KwadratHelpScreen() : Screen(SceneAppWidth(), SceneAppHeight(
 
 void KwadratHelpScreen::Update() {
     Screen::Update();
-    if (!film_ || film_->IsFinished()) RemoveFromCurrentScreen("AVHELPSCREEN");
+    if (!film_ || film_->IsFinished()) RemoveElementByName("AVHELPSCREEN");
 }

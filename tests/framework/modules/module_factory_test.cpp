@@ -39,6 +39,7 @@ const std::pair<ModuleKind, const char*> kModuleLabels[] = {
     {K::kTollwenPiecesModule, "TollwenPieces"},
     {K::kPlanModule, "Plan"},
     {K::kTeacherMenuModule, "TeacherMenu"},
+    {K::kCrossModule, "Cross"},
     {K::kWzoryKoloryModule, "WzoryKolory"},
     {K::kBPuzzleModule, "BPuzzle"},
     {K::kTangramModule, "Tangram"},

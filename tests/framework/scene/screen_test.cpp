@@ -102,6 +102,7 @@ TEST_F(ScreenTest, AdditionsDuringAWalkAreVisitedFromTheNextWalkOn) {
         screen_->AddOnTop(top);
         screen_->AddAtBottom(bottom);
         screen_->BringToFront(a.get());  // ends on top, after the additions
+        screen_->BringToFront(a.get());  // a second move does not add it twice
         a->onUpdate_ = nullptr;
     };
     screen_->Update();

@@ -110,9 +110,9 @@ TEST_F(MaskAreaTest, RemovingFromTheCurrentScreenFindsNestedElements) {
     e->SetName("Inner");
     group->AddChild(e);
     CurrentScreen().AddChild(group);
-    EXPECT_TRUE(RemoveFromCurrentScreen("Inner"));
+    EXPECT_TRUE(RemoveElementByName("Inner"));
     EXPECT_TRUE(group->Children().empty());
-    EXPECT_FALSE(RemoveFromCurrentScreen("Inner"));
+    EXPECT_FALSE(RemoveElementByName("Inner"));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class KwadratTest : public LearningScene {
         PutPicture("back", 20, 20);
         Show(module_->CreateScreen());
         ASSERT_TRUE(host_.screen_);
-        RemoveFromCurrentScreen("AVHELPSCREEN");
+        RemoveElementByName("AVHELPSCREEN");
     }
     KwadratChecker& Checker() { return static_cast<KwadratChecker&>(*Find("KwadratChecker")); }
     Screen& Board() { return static_cast<Screen&>(*Find("KWADRAT")); }
