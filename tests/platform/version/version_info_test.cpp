@@ -15,38 +15,15 @@
 #include "platform/resources/version_block.h"
 #include "platform/version/winver.h"
 
+#include "tests/support/resource_container_writer.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Entry {
-    std::string type, name;
-    std::uint16_t language;
-    std::string data;
-};
+using Entry = TestResourceEntry;
 
-// A bare resource container, laid out as the reader expects it.
-std::string Container(const std::vector<Entry>& entries) {
-    auto put32 = [](std::string& out, std::size_t at, std::size_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    std::string out(kResourceHeaderSize + kResourceEntrySize * entries.size(), '\0');
-    std::memcpy(out.data(), kResourceMagic, sizeof kResourceMagic);
-    put32(out, 12, entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::size_t at = kResourceHeaderSize + kResourceEntrySize * i;
-        put32(out, at, out.size());
-        out += entries[i].type + '\0';
-        put32(out, at + 4, out.size());
-        out += entries[i].name + '\0';
-        put32(out, at + 8, entries[i].language);
-        put32(out, at + 12, out.size());
-        put32(out, at + 16, entries[i].data.size());
-        out += entries[i].data;
-    }
-    put32(out, 8, out.size());
-    return out;
-}
+std::string Container(const std::vector<Entry>& entries) { return ResourceContainerBytes(entries); }
 
 std::string Block(std::uint16_t major, std::uint16_t minor, const char* internalName) {
     const VersionStringSource strings[] = {{"InternalName", internalName}, {"FileVersion", "x"}};
