@@ -1,0 +1,6 @@
+#pragma once
+
+class Registry;
+
+// The maker of ColorModule.
+void RegisterColouringBookModules(Registry& config);

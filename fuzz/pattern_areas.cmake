@@ -1,0 +1,2 @@
+trovik_fuzzer(fuzz_pattern_areas SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_pattern_areas.cpp
+  DEPS trovik_activities_creative_colour_by_pattern)
