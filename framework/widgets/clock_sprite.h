@@ -15,6 +15,8 @@ public:
     void Update() override;
 
     TextPicture& Text();
+    // The time shown last (ms since the start).
+    int ShownMs() const { return lastShown_; }
 
 protected:
     DWORD startTime_;

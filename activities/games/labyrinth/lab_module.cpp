@@ -1,0 +1,23 @@
+#include "activities/games/labyrinth/lab_module.h"
+
+#include "activities/games/labyrinth/lab_screen.h"
+
+void LabModule::Start(int value) {
+    levelMenu_ = IsChosenLevel(value);
+    StartAtWordLevel(value);
+}
+
+RefPtr<Screen> LabModule::CreateItemScreen() {
+    return BuildLabScreen(Config(),
+                          LabLevel{CurrentLevel(), FirstLevel(), LastLevel(), levelMenu_});
+}
+
+void TollwenLabModule::Start(int value) {
+    levelMenu_ = IsChosenLevel(value);
+    StartFirstLevel();
+}
+
+RefPtr<Screen> TollwenLabModule::CreateItemScreen() {
+    return BuildTollwenLabScreen(Config(),
+                                 LabLevel{CurrentLevel(), FirstLevel(), LastLevel(), levelMenu_});
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The level modules of the labyrinth.
+
+#include "framework/modules/level_module.h"
+
+class LabModule : public LevelModule {
+  public:
+    using LevelModule::LevelModule;
+
+    // The level menu's flag, then the level of the word.
+    void Start(int value) override;
+    bool LevelMenuFlag() const { return levelMenu_; }
+
+  protected:
+    RefPtr<Screen> CreateItemScreen() override;
+
+  private:
+    bool levelMenu_ = false;
+};
+
+class TollwenLabModule : public LevelModule {
+  public:
+    using LevelModule::LevelModule;
+
+    // The level menu's flag, then always the first level.
+    void Start(int value) override;
+    bool LevelMenuFlag() const { return levelMenu_; }
+
+  protected:
+    RefPtr<Screen> CreateItemScreen() override;
+
+  private:
+    bool levelMenu_ = false;
+};

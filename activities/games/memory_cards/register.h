@@ -1,0 +1,6 @@
+#pragma once
+
+class Registry;
+
+// The makers of AnimkiModule and TollwenAnimkiModule.
+void RegisterMemoryCardsModules(Registry& config);
