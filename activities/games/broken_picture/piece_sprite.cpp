@@ -59,17 +59,20 @@ void ProgressBar::SetCurrent(int current) {
     picture_ = MakeRef<FilledRectPicture>(SIZE{width, height_}, kBarColour);
 }
 
-TimerBar::TimerBar(const RECT& rect, int limitMs, int pieces, RefPtr<PlacedCount> placed)
+TimerBar::TimerBar(const RECT& rect, int limitMs, int pieces, RefPtr<PlacedCount> placed,
+                   const char* timeOutSound)
     : ProgressBar(rect, limitMs),
       pieces_(pieces),
       placed_(std::move(placed)),
-      timeOut_(MakeRef<SampleSound>("wav\\pieces\\wrong01.wav", 100)) {}
+      timeOut_(MakeRef<SampleSound>(timeOutSound, 100)) {}
 
 void TimerBar::Start() { start_ = NowMs(); }
 
+int TimerBar::Elapsed() { return static_cast<int>(NowMs() - start_); }
+
 void TimerBar::Update() {
     if (placed_->placed_ >= pieces_) return;
-    int elapsed = static_cast<int>(NowMs() - start_);
+    int elapsed = Elapsed();
     if (elapsed >= maximum_) {
         if (current_ < maximum_) {
             SoundSystem& sound = TheSoundSystem();
@@ -92,10 +95,10 @@ PieceSprite::PieceSprite(Registry& config, POINT rest, RefPtr<Picture> picture, 
                          int pieces, int pictureIndex, RefPtr<PlacedCount> placed)
     : PictureSprite(rest),
       config_(config),
-      rest_(rest),
       index_(index),
-      pieces_(pieces),
       pictureIndex_(pictureIndex),
+      rest_(rest),
+      pieces_(pieces),
       placed_(std::move(placed)) {
     picture_ = std::move(picture);
 }
@@ -107,8 +110,10 @@ POINT PieceSprite::Dragged(const Cursor& cursor) const {
     return POINT{rest_.x + p.x - grab_.x, rest_.y + p.y - grab_.y};
 }
 
+POINT PieceSprite::StoredHome() { return StoredPiecePoint(config_, pictureIndex_, index_); }
+
 POINT PieceSprite::PieceHome(const Sprite* broken) {
-    POINT home = StoredPiecePoint(config_, pictureIndex_, index_);
+    POINT home = StoredHome();
     if (broken && config_.GetInt("\\TROVIK\\Pieces\\AbsMode", 0) == 0) {
         const POINT at = broken->GetPos();
         home.x += at.x;
@@ -120,7 +125,7 @@ POINT PieceSprite::PieceHome(const Sprite* broken) {
 void PieceSprite::OnLButtonDown(Cursor& cursor) {
     if (!SamePoint(GetPos(), rest_) && !SetupMode()) return;
     RefPtr<Sprite> screen = SceneCurrentScreen();
-    RefPtr<Sprite> found = screen ? screen->FindByName("ProgressBar") : nullptr;
+    RefPtr<Sprite> found = screen ? screen->FindByName(BarName()) : nullptr;
     auto* bar = dynamic_cast<ProgressBar*>(found.get());
     if (!bar || bar->Full()) return;
     dragging_ = true;
@@ -143,11 +148,12 @@ void PieceSprite::OnLButtonUp(Cursor& cursor) {
         // The piece rests where it was dropped, so that the next drag starts
         // from there.
         rest_ = dropped;
+        SetupDropped(dropped);
         return;
     }
     RefPtr<Sprite> screen = SceneCurrentScreen();
-    RefPtr<Sprite> broken = screen ? screen->FindByName("BrokenSprite") : nullptr;
-    RefPtr<Sprite> found = screen ? screen->FindByName("ProgressBar") : nullptr;
+    RefPtr<Sprite> broken = screen ? screen->FindByName(BrokenName()) : nullptr;
+    RefPtr<Sprite> found = screen ? screen->FindByName(BarName()) : nullptr;
     auto* bar = dynamic_cast<ProgressBar*>(found.get());
     if (bar && !bar->Full() && broken) {
         const POINT home = PieceHome(broken.get());
@@ -171,6 +177,10 @@ void PieceSprite::AllPlaced() {
     std::snprintf(film, sizeof film, "avi\\pieces\\%02d", pictureIndex_ + 1);
     const POINT at = config_.GetPoint("\\TROVIK\\PIECES\\JajoPos", POINT{357, 215});
     container->AddChild(MakeMovieSprite(at, film, false, 5000));
-    container->AddTicker(MakeRef<HeldSound>(MakeRef<DelayedSound>("wav\\pieces\\ok00.wav", 2200)));
+    AddDelayedPraise(*container, "wav\\pieces\\ok00.wav");
     sound.ResumeStreams();
+}
+
+void PieceSprite::AddDelayedPraise(Screen& container, const char* wavName) {
+    container.AddTicker(MakeRef<HeldSound>(MakeRef<DelayedSound>(wavName, 2200)));
 }

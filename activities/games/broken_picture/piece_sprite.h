@@ -6,6 +6,8 @@
 #include "engine/sound/sound.h"
 #include "framework/widgets/picture_sprite.h"
 
+class Screen;
+
 // Pieces placed since the whole picture was last shown.
 class PlacedCount : public RefCounted {
   public:
@@ -37,10 +39,15 @@ class ProgressBar : public PictureSprite {
 // the time-out, unless every piece was placed in time, and then it stops.
 class TimerBar : public ProgressBar {
   public:
-    TimerBar(const RECT& rect, int limitMs, int pieces, RefPtr<PlacedCount> placed);
+    TimerBar(const RECT& rect, int limitMs, int pieces, RefPtr<PlacedCount> placed,
+             const char* timeOutSound = "wav\\pieces\\wrong01.wav");
 
     void Start() override;
     void Update() override;
+
+  protected:
+    // The time since the start.
+    virtual int Elapsed();
 
   private:
     int pieces_;
@@ -77,18 +84,31 @@ class PieceSprite : public PictureSprite {
     bool Dragging() const { return dragging_; }
     int Index() const { return index_; }
 
+  protected:
+    // The names the piece finds the bar and the outline by.
+    virtual const char* BarName() const { return "ProgressBar"; }
+    virtual const char* BrokenName() const { return "BrokenSprite"; }
+    // The stored point of the piece.
+    virtual POINT StoredHome();
+    // The last piece went home: the film and the praise.
+    virtual void AllPlaced();
+    // In SetupMode, after the piece was dropped at the point.
+    virtual void SetupDropped(POINT /*at*/) {}
+    // The sound plays 2200 ms later, held by the container.
+    static void AddDelayedPraise(Screen& container, const char* wavName);
+
+    Registry& config_;
+    int index_;
+    int pictureIndex_;
+
   private:
     bool SetupMode();
     POINT Dragged(const Cursor& cursor) const;
-    void AllPlaced();
 
-    Registry& config_;
     POINT rest_;
     POINT grab_{0, 0};
     bool dragging_ = false;
-    int index_;
     int pieces_;
-    int pictureIndex_;
     RefPtr<PlacedCount> placed_;
 };
 

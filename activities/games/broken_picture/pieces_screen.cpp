@@ -24,21 +24,10 @@ RECT RectOf(Registry& config, const char* posKey, const char* sizeKey, RECT stan
     return RECT{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
 }
 
-// Element `index` of a list, or null.
-const RegistryValue* ElementAt(const RegistryValueList& list, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<size_t>(index)].get();
-}
-
-class StreamsSuspended {
-  public:
-    StreamsSuspended() { TheSoundSystem().SuspendStreams(); }
-    ~StreamsSuspended() { TheSoundSystem().ResumeStreams(); }
-    StreamsSuspended(const StreamsSuspended&) = delete;
-    StreamsSuspended& operator=(const StreamsSuspended&) = delete;
-};
-
 }  // namespace
+
+StreamsSuspended::StreamsSuspended() { TheSoundSystem().SuspendStreams(); }
+StreamsSuspended::~StreamsSuspended() { TheSoundSystem().ResumeStreams(); }
 
 PiecesScreen::PiecesScreen(Registry& config, int level, int firstLevel)
     : Screen(SceneAppWidth(), SceneAppHeight(), POINT{0, 0}),
@@ -53,11 +42,15 @@ PiecesScreen::PiecesScreen(Registry& config, int level, int firstLevel)
 
 int PiecesScreen::Placed() const { return placed_ ? placed_->placed_ : 0; }
 
-void PiecesScreen::Setup() {
+void PiecesScreen::AddWholePicture() {
     const String whole = ConcatStrings(folder_.c_str(), "\\pict.bmp");
     auto pictOk = MakeKeyedPictureSprite(POINT{44, 30}, whole.c_str(), 0);
     pictOk->SetName("PictOk");
     AddChild(pictOk);
+}
+
+void PiecesScreen::Setup() {
+    AddWholePicture();
     crack_ = MakeRef<SampleSound>("wav\\pieces\\krrpi.wav", 100);
     placed_ = MakeRef<PlacedCount>();
 }
@@ -65,7 +58,7 @@ void PiecesScreen::Setup() {
 void PiecesScreen::Start() {
     Screen::Start();
     crack_->Play();
-    if (SceneHost* host = TheSceneHost()) host->AddTimerOnce(this, 2000, 0);
+    if (SceneHost* host = TheSceneHost()) host->AddTimerOnce(this, kBreakDelayMs, 0);
     if (greeting_) greeting_->Play();
 }
 
@@ -76,21 +69,55 @@ void PiecesScreen::Rebuild() {
     Start();
 }
 
-void PiecesScreen::MakePiece(const char* name, int index, int pieces, const RECT& window,
-                             COLORREF key, bool setup) {
+RefPtr<BitmapPicture> LoadPieceBitmap(const char* name, COLORREF key) {
     RefPtr<BitmapPicture> bitmap = LoadBitmapPicture(name, true, SurfacePicture::kKeyed, true);
-    if (!bitmap) return;
+    if (!bitmap) return nullptr;
     bitmap->SetColourKey(
         static_cast<long>(PixelColourFromRgb(GetRValue(key), GetGValue(key), GetBValue(key))));
     SetColorKeyFromPixel(POINT{-1, -1}, *bitmap);
+    return bitmap;
+}
+
+int PiecesScreen::PieceCount() {
+    return ListInt(config_.GetList("\\TROVIK\\PIECES\\PiecesNo"), static_cast<size_t>(level_ - 1));
+}
+
+COLORREF PiecesScreen::PieceKey() {
+    return NodeAsColour(ListElement(config_.GetList("\\TROVIK\\PIECES\\PiecesKeys"),
+                                    static_cast<size_t>(level_ - 1)),
+                        0);
+}
+
+POINT PiecesScreen::StoredPoint(int index) { return StoredPiecePoint(config_, level_ - 1, index); }
+
+RefPtr<PieceSprite> PiecesScreen::NewPiece(POINT rest, RefPtr<BitmapPicture> picture, int index,
+                                           int pieces) {
+    return MakeRef<PieceSprite>(config_, rest, std::move(picture), index, pieces, level_ - 1,
+                                placed_);
+}
+
+RefPtr<TimerBar> PiecesScreen::NewBar(const RECT& rect, int limitMs, int pieces) {
+    return MakeRef<TimerBar>(rect, limitMs, pieces, placed_);
+}
+
+RefPtr<BrokenSprite> PiecesScreen::NewBroken() {
+    const String outline = ConcatStrings(folder_.c_str(), "\\broken.bmp");
+    RefPtr<BitmapPicture> broken = LoadKeyedPicture(outline.c_str(), 2, POINT{0, 0});
+    return MakeRef<BrokenSprite>(POINT{44, 30}, broken, level_ - 1);
+}
+
+void PiecesScreen::MakePiece(const char* name, int index, int pieces, const RECT& window,
+                             COLORREF key, bool setup) {
+    RefPtr<BitmapPicture> bitmap = LoadPieceBitmap(name, key);
+    if (!bitmap) return;
     int width = 0;
     int height = 0;
     bitmap->GetSize(&width, &height);
     POINT rest{
         window.left + RandomInt(std::max(0, static_cast<int>(window.right - window.left) - width)),
         window.top + RandomInt(std::max(0, static_cast<int>(window.bottom - window.top) - height))};
-    if (setup) rest = StoredPiecePoint(config_, level_ - 1, index);
-    auto piece = MakeRef<PieceSprite>(config_, rest, bitmap, index, pieces, level_ - 1, placed_);
+    if (setup) rest = StoredPoint(index);
+    RefPtr<PieceSprite> piece = NewPiece(rest, bitmap, index, pieces);
     piece->Start();
     AddChild(piece);
 }
@@ -102,11 +129,8 @@ void PiecesScreen::Break() {
     const RECT window =
         RectOf(config_, "PiecesWindowPos", "PiecesWindowSize", RECT{356, 29, 602, 200});
 
-    const int picture = level_ - 1;
-    const int pieces =
-        NodeAsInt(ElementAt(config_.GetList("\\TROVIK\\PIECES\\PiecesNo"), picture), 0);
-    const COLORREF key =
-        NodeAsColour(ElementAt(config_.GetList("\\TROVIK\\PIECES\\PiecesKeys"), picture), 0);
+    const int pieces = PieceCount();
+    const COLORREF key = PieceKey();
     for (int i = 1; i <= pieces; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "%s\\%02d.bmp", folder_.c_str(), i);
@@ -115,12 +139,10 @@ void PiecesScreen::Break() {
 
     const RECT barRect = RectOf(config_, "BarPos", "BarSize", RECT{47, 399, 600, 413});
     const int limit = setup ? 9999999 : config_.GetInt("Time", 30000);
-    auto bar = MakeRef<TimerBar>(barRect, limit, pieces, placed_);
+    RefPtr<TimerBar> bar = NewBar(barRect, limit, pieces);
     AddChild(bar);
 
-    const String outline = ConcatStrings(folder_.c_str(), "\\broken.bmp");
-    RefPtr<BitmapPicture> broken = LoadKeyedPicture(outline.c_str(), 2, POINT{0, 0});
-    auto brokenSprite = MakeRef<BrokenSprite>(POINT{44, 30}, broken, picture);
+    RefPtr<BrokenSprite> brokenSprite = NewBroken();
     AddChild(brokenSprite);
     if (setup) SendToBack(brokenSprite.get());
 
@@ -131,9 +153,18 @@ void PiecesScreen::Break() {
 void PiecesRepeatButton::OnLButtonDown(Cursor& cursor) {
     Button::OnLButtonDown(cursor);
     RefPtr<Screen> current = SceneCurrentScreen();
-    RefPtr<Sprite> found = current ? current->FindByName("PiecesScreen") : nullptr;
+    RefPtr<Sprite> found = current ? current->FindByName(screenName_.c_str()) : nullptr;
     auto* pieces = dynamic_cast<PiecesScreen*>(found.get());
     if (pieces && !pieces->FindByName("PictOk")) pieces->Rebuild();
+}
+
+RefPtr<PiecesRepeatButton> MakePiecesRepeatButton(POINT pos, const char* screenName) {
+    auto repeat = MakeRef<PiecesRepeatButton>(pos, screenName);
+    if (RefPtr<FrameList> frames = LoadButtonFrames("gfx\\common\\clear", true))
+        repeat->SetFrameList(frames);
+    AddState(*repeat, MakeRef<SampleSound>("wav\\pieces\\repeat.wav", 100), 1, -1);
+    repeat->PreloadSounds();
+    return repeat;
 }
 
 RefPtr<Screen> BuildPiecesScreen(Registry& config, const PiecesLevel& level) {
@@ -154,12 +185,7 @@ RefPtr<Screen> BuildPiecesScreen(Registry& config, const PiecesLevel& level) {
     if (auto sprite = MakeOpenedPictureSprite(0, config.GetPoint("JajoPos", POINT{357, 215}), jajo))
         screen->AddChild(sprite);
 
-    auto repeat = MakeRef<PiecesRepeatButton>(POINT{482, 426});
-    if (RefPtr<FrameList> frames = LoadButtonFrames("gfx\\common\\clear", true))
-        repeat->SetFrameList(frames);
-    AddState(*repeat, MakeRef<SampleSound>("wav\\pieces\\repeat.wav", 100), 1, -1);
-    repeat->PreloadSounds();
-    screen->AddChild(repeat);
+    screen->AddChild(MakePiecesRepeatButton(POINT{482, 426}, "PiecesScreen"));
 
     auto pieces = MakeRef<PiecesScreen>(config, level.level, level.firstLevel);
     if (config.GetInt("\\TROVIK\\PIECES\\PowitaWav", 0) != 0) {

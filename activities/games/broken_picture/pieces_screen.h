@@ -9,7 +9,11 @@
 #include "framework/scene/timer_client.h"
 #include "framework/widgets/state_sprite.h"
 
+class BitmapPicture;
+class BrokenSprite;
+class PieceSprite;
 class PlacedCount;
+class TimerBar;
 
 class PiecesScreen : public Screen, public TimerClient {
   public:
@@ -30,29 +34,66 @@ class PiecesScreen : public Screen, public TimerClient {
     void Setup();
     // Created and preloaded when "\TROVIK\PIECES\PowitaWav" is set.
     void SetGreeting(RefPtr<Sound> greeting) { greeting_ = std::move(greeting); }
+    const RefPtr<Sound>& Greeting() const { return greeting_; }
 
     const String& Folder() const { return folder_; }
     int Placed() const;
 
-  private:
-    void MakePiece(const char* name, int index, int pieces, const RECT& window, COLORREF key,
-                   bool setup);
+  protected:
+    // What the editions do differently.
+    virtual void AddWholePicture();
+    virtual int PieceCount();
+    virtual COLORREF PieceKey();
+    // The piece's stored point, where it rests in SetupMode.
+    virtual POINT StoredPoint(int index);
+    virtual RefPtr<PieceSprite> NewPiece(POINT rest, RefPtr<BitmapPicture> picture, int index,
+                                         int pieces);
+    virtual RefPtr<TimerBar> NewBar(const RECT& rect, int limitMs, int pieces);
+    virtual RefPtr<BrokenSprite> NewBroken();
 
     Registry& config_;
     int level_;
     int firstLevel_;
     String folder_;
+    RefPtr<PlacedCount> placed_;
+
+  private:
+    void MakePiece(const char* name, int index, int pieces, const RECT& window, COLORREF key,
+                   bool setup);
+
     RefPtr<Sound> crack_;
     RefPtr<Sound> greeting_;
-    RefPtr<PlacedCount> placed_;
 };
 
 // Its press, when the picture is broken, starts the picture again.
 class PiecesRepeatButton : public Button {
   public:
-    explicit PiecesRepeatButton(POINT pos) : Button(pos) {}
+    // The screen of that name is the one rebuilt.
+    explicit PiecesRepeatButton(POINT pos, const char* screenName = "PiecesScreen")
+        : Button(pos), screenName_(screenName) {}
     void OnLButtonDown(Cursor& cursor) override;
+
+  private:
+    String screenName_;
 };
+
+// Frames "gfx\common\clear", hover sound "wav\pieces\repeat.wav".
+RefPtr<PiecesRepeatButton> MakePiecesRepeatButton(POINT pos, const char* screenName);
+
+// The bitmap of the name in system memory with the colour as its key; null
+// when it does not load.
+RefPtr<BitmapPicture> LoadPieceBitmap(const char* name, COLORREF key);
+// The sound system's streams are suspended while it lives.
+class StreamsSuspended {
+  public:
+    StreamsSuspended();
+    ~StreamsSuspended();
+    StreamsSuspended(const StreamsSuspended&) = delete;
+    StreamsSuspended& operator=(const StreamsSuspended&) = delete;
+};
+
+// The 2000 ms of the whole picture ends.
+constexpr int kBreakDelayMs = 2000;
 
 struct PiecesLevel {
     int level = 1;

@@ -2,5 +2,5 @@
 
 class Registry;
 
-// The maker of PiecesModule.
+// The makers of PiecesModule and TollwenPiecesModule.
 void RegisterBrokenPictureModules(Registry& config);

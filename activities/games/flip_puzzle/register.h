@@ -1,0 +1,6 @@
+#pragma once
+
+class Registry;
+
+// The makers of PuzzleModule and BPuzzleModule.
+void RegisterFlipPuzzleModules(Registry& config);
