@@ -68,6 +68,7 @@ public:
     // The client area's origin on the desktop when windowed, else (0, 0).
     POINT WindowOrigin() const;
     int FramesShown() const { return framesShown_; }
+    void ResetFramesShown() { framesShown_ = 0; }
     bool IsActive() const { return active_; }
     const FramePacer& Pacer() const { return pacer_; }
     TimerList& Timers() { return timers_; }

@@ -11,6 +11,10 @@ void SetFrameRate(int fps) {
     if (MainWindow* window = TheMainWindow()) window->SetFrameRate(fps);
 }
 
+void ResetFramesShown() {
+    if (MainWindow* window = TheMainWindow()) window->ResetFramesShown();
+}
+
 RefPtr<Screen> CurrentScreenRef() {
     MainWindow* window = TheMainWindow();
     return window ? window->CurrentScreen() : nullptr;

@@ -13,6 +13,9 @@ class TimerClient;
 // Screen position of the client origin when windowed, else (0, 0).
 POINT WindowOriginOnScreen();
 void SetFrameRate(int fps);
+// The current screen counts as not shown yet (its state sounds keep silent
+// until its next frame).
+void ResetFramesShown();
 RefPtr<Screen> CurrentScreenRef();
 RefPtr<ProgramCursor> CurrentCursorRef();
 void AddTimerOnce(TimerClient* target, int intervalMs, int value);

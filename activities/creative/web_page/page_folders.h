@@ -1,0 +1,12 @@
+#pragma once
+// Where saved pages go: the user's documents folder and a new numbered page
+// folder inside it (Windows paths of the program's file system).
+
+class Registry;
+
+#include "engine/config/strings.h"
+
+// Created when missing.
+String FindDocumentsFolder(Registry& config);
+// One more than the largest number of the page folders already there.
+String MakePageFolder(Registry& config);

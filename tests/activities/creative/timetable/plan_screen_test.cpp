@@ -1,0 +1,127 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "activities/creative/timetable/plan_screen.h"
+#include "activities/creative/timetable/register.h"
+#include "engine/config/registry.h"
+#include "framework/modules/loading_wrapper.h"
+#include "framework/modules/module_factory.h"
+#include "platform/gdi/gdi_text.h"
+#include "platform/print/printer.h"
+#include "tests/activities/games/spot_difference/game_fixture.h"
+
+namespace {
+
+constexpr char kPositions[] =
+    "[\\TROVIK\\PLAN]\nPositionsX = {20, 140, 260, 380, 500}\n"
+    "PositionsY = {60, 100, 140, 180, 220, 260, 300, 340}\n";
+
+class PlanTest : public GameScene {
+  protected:
+    void SetUp() override {
+        GameScene::SetUp();
+        PutBmp("gfx\\plan\\back.bmp", 640, 480, [](int, int) { return 0xFFFFFFu; });
+        PutBmp("gfx\\plan\\plan02.bmp", 640, 480, [](int, int) { return 0xFFFFFFu; });
+        for (const char* b : {"gfx\\common\\pom", "gfx\\common\\men", "gfx\\common\\prev", "gfx\\common\\next"})
+            PutButton(b);
+        Config(kPositions);
+    }
+    RefPtr<PlanScreen> Build(int number = 2, int first = 1, int last = 3) {
+        RefPtr<PlanScreen> screen = BuildPlanScreen(config_, number, first, last);
+        Show(RefPtr<Screen>(screen.get()));
+        return screen;
+    }
+    static void Type(PlanField& field, const char* text) {
+        for (const char* p = text; *p; ++p) field.OnChar(static_cast<unsigned char>(*p));
+    }
+};
+
+TEST_F(PlanTest, ScreenHoldsTheCellsInColumns) {
+    RefPtr<PlanScreen> screen = Build();
+    EXPECT_TRUE(screen->HasName("PlanScreen"));
+    ASSERT_GE(screen->Children().size(), 42u);
+    EXPECT_TRUE(screen->Children()[1]->HasName("PlanSprite"));
+    EXPECT_EQ(screen->Children()[2].get(), screen->Field(0, 0));
+    EXPECT_EQ(screen->Children()[3].get(), screen->Field(0, 1));
+    EXPECT_EQ(screen->Field(3, 5)->GetPos().x, 380);
+    EXPECT_EQ(screen->Field(3, 5)->GetPos().y, 260);
+    EXPECT_TRUE(screen->Field(0, 0)->GetText().IsEmpty());
+}
+
+TEST_F(PlanTest, FieldsTakeTwelveCharacters) {
+    RefPtr<PlanScreen> screen = Build();
+    PlanField& field = *screen->Field(1, 2);
+    field.OnChar(8);
+    EXPECT_EQ(field.GetText(), "");
+    Type(field, "Matematyka12X");
+    EXPECT_EQ(field.GetText(), "Matematyka12");
+    field.OnChar(9);
+    EXPECT_EQ(field.GetText(), "Matematyka12");
+    field.OnChar(8);
+    Type(field, "3");
+    EXPECT_EQ(field.GetText(), "Matematyka13");
+}
+
+TEST_F(PlanTest, ClickGivesTheCellTheKeyboard) {
+    RefPtr<PlanScreen> screen = Build();
+    struct Case {
+        POINT at;
+        int column, row;
+    };
+    const Case cases[] = {{{145, 105}, 1, 1}, {{20, 60}, 0, 0}, {{600, 358}, 4, 7}, {{240, 118}, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x);
+        Press(c.at);
+        Release(c.at);
+        EXPECT_EQ(screen->Focused().get(), screen->Field(c.column, c.row));
+    }
+    // Between the cells no cell takes the keyboard.
+    Press(POINT{130, 90});
+    for (int i = 0; i < PlanScreen::kColumns; ++i)
+        for (int j = 0; j < PlanScreen::kRows; ++j) EXPECT_NE(screen->Focused().get(), screen->Field(i, j));
+}
+
+TEST_F(PlanTest, PrintsThePictureWithTheTexts) {
+    RefPtr<PlanScreen> screen = Build();
+    HGLOBAL empty = BuildPlanDib(*screen);
+    ASSERT_NE(empty, nullptr);
+    Type(*screen->Field(2, 3), "Polski");
+    HGLOBAL typed = BuildPlanDib(*screen);
+    ASSERT_NE(typed, nullptr);
+    const int size = 640 * 440 * 3;
+    EXPECT_NE(std::memcmp(DibBits(GlobalLock(empty)), DibBits(GlobalLock(typed)), static_cast<std::size_t>(size)), 0);
+    GlobalUnlock(empty);
+    GlobalUnlock(typed);
+    DestroyDib(empty);
+    DestroyDib(typed);
+
+    const std::string out = (own_ / "plan.png").string();
+    setenv("TROVIK_PRINT_TO", out.c_str(), 1);
+    HDC printer = CreatePrinterDC(DefaultPrintDevice(), A4Page(false));
+    ASSERT_NE(printer, nullptr);
+    EXPECT_TRUE(PrintPlan(*screen, printer));
+    DeleteDC(printer);
+    unsetenv("TROVIK_PRINT_TO");
+    EXPECT_TRUE(std::filesystem::exists(out));
+
+    // Without its picture there is nothing to print.
+    RefPtr<PlanScreen> missing = Build(7, 1, 9);
+    EXPECT_EQ(BuildPlanDib(*missing), nullptr);
+    EXPECT_FALSE(PrintPlan(*missing, nullptr));
+}
+
+TEST_F(PlanTest, ModuleIsRegistered) {
+    Config("[\\TROVIK]\nOne = {38, 1, 4}\n");
+    TheModuleMakers().Clear();
+    RegisterTimetableModules(config_);
+    RefPtr<Module> module = BuildModule(config_, config_.GetList("\\TROVIK\\One"));
+    Module* inner = module.get();
+    if (auto* wait = dynamic_cast<PleaseWaitModule*>(inner)) inner = wait->Wrapped().get();
+    auto* plan = dynamic_cast<PlanModule*>(inner);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->FirstLevel(), 1);
+    EXPECT_EQ(plan->LastLevel(), 4);
+    TheModuleMakers().Clear();
+}
+
+}  // namespace
