@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "activities/creative/colouring_book/color_palettes.h"
-#include "activities/creative/colouring_book/print_dialog.h"
+#include "activities/creative/colouring_book/diploma.h"
 #include "framework/factory/sprite_factory.h"
 #include "framework/scene/picture_factory.h"
 #include "framework/scene/scene_host.h"
@@ -64,7 +64,9 @@ RefPtr<Screen> BuildColorScreen(Registry& config, const ColorPage& page, FillLis
     }
 
     config.SetCurrentSection("\\TROVIK\\COLOR");
-    AddPrinting(config, *screen);
+    AddPrinting(config, *screen, 42000, false, [](const PrinterChoice& choice) {
+        PrintDiploma(choice.driverName, choice.printerName, choice.settings);
+    });
 
     AddHelpOverlay(*screen, "color");
     screen->SetMusic(ModuleMusicName(config, "COLOR").c_str(), 93, true);

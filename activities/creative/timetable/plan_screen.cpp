@@ -10,6 +10,7 @@
 #include "framework/scene/blank_picture.h"
 #include "framework/scene/cursor.h"
 #include "framework/scene/picture_factory.h"
+#include "framework/widgets/print_dialog.h"
 #include "framework/scene/scene_host.h"
 #include "framework/widgets/common_buttons.h"
 #include "platform/fonts/text.h"
@@ -84,6 +85,17 @@ RefPtr<PlanScreen> BuildPlanScreen(Registry& config, int number, int first, int 
     if (number < last) mask |= kBarNext;
     AddButtonBar(config, *screen, mask, "plan", 440);
     config.SetCurrentSection("\\TROVIK\\PLAN");
+    // The dialog's OK button prints this screen; the dialog lives in it, so
+    // it holds the screen weakly.
+    WeakRef weak = WeakRef::FromObject(screen.get());
+    PlanScreen* plan = screen.get();
+    AddPrinting(config, *screen, 8400, true, [weak, plan](const PrinterChoice& choice) mutable {
+        if (!weak.Lock()) return;
+        if (HDC printer = CreateChosenPrinterContext(choice)) {
+            PrintPlan(*plan, printer);
+            DeleteDC(printer);
+        }
+    });
     screen->SetMusic(ModuleMusicName(config, "PLAN").c_str(), 91, true);
     return screen;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/creative/colouring_book/print_dialog.h"
+#include "activities/creative/colouring_book/diploma.h"
 #include "engine/display/dib.h"
 #include "platform/print/recording_printer.h"
 #include "tests/support/scoped_env.h"

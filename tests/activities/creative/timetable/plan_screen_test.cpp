@@ -6,6 +6,7 @@
 #include "engine/config/registry.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
+#include "framework/widgets/print_dialog.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/print/printer.h"
 #include "tests/activities/games/spot_difference/game_fixture.h"
@@ -108,6 +109,27 @@ TEST_F(PlanTest, PrintsThePictureWithTheTexts) {
     RefPtr<PlanScreen> missing = Build(7, 1, 9);
     EXPECT_EQ(BuildPlanDib(*missing), nullptr);
     EXPECT_FALSE(PrintPlan(*missing, nullptr));
+}
+
+TEST_F(PlanTest, ThePrintButtonAlwaysAsksAndTheDialogPrintsThisScreen) {
+    const std::string out = (own_ / "dialog.png").string();
+    setenv("TROVIK_PRINT_TO", out.c_str(), 1);
+    Config(std::string(kPositions) + "PrintIconPos = {580, 10}\nNoPrintAsk = 1\n");
+    RefPtr<PlanScreen> screen = Build();
+    RefPtr<Sprite> dialog = screen->FindByName("PrintDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsActive());
+    PrintButton* button = nullptr;
+    for (const RefPtr<Sprite>& child : screen->Children())
+        if (auto* b = dynamic_cast<PrintButton*>(child.get())) button = b;
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->PrintsAtOnce());  // "NoPrintAsk" is not for the timetable
+    auto* ok = dynamic_cast<PrintOkButton*>(screen->FindByName("PrintDialogOk").get());
+    ASSERT_NE(ok, nullptr);
+    Type(*screen->Field(0, 0), "Muzyka");
+    ok->Print();
+    unsetenv("TROVIK_PRINT_TO");
+    EXPECT_TRUE(std::filesystem::exists(out));
 }
 
 TEST_F(PlanTest, ModuleIsRegistered) {

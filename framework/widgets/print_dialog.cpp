@@ -1,9 +1,8 @@
-#include "activities/creative/colouring_book/print_dialog.h"
+#include "framework/widgets/print_dialog.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "activities/creative/colouring_book/color_canvas.h"
 #include "engine/display/dib.h"
 #include "engine/display/pixel_packing.h"
 #include "engine/display/print_dib.h"
@@ -139,67 +138,14 @@ std::optional<PrinterChoice> ChoosePrinter(size_t bufferSize) {
     return PrinterChoice{chosen->driverName, chosen->printerName, std::move(settings)};
 }
 
-HGLOBAL BuildDiplomaDib() {
-    RefPtr<BitmapPicture> diploma = LoadBitmapPicture("gfx\\color\\dyplom.bmp", true, 0, false);
-    if (!diploma) return nullptr;
-    RefPtr<Screen> screen = SceneCurrentScreen();
-    auto* canvas = screen ? dynamic_cast<ColorSprite*>(screen->FindByName("ColorSprite").get())
-                          : nullptr;
-    RefPtr<BitmapPicture> picture = canvas ? canvas->Canvas() : nullptr;
-    if (!picture) return nullptr;
-
-    Surface* frame = diploma->GetSurface();
-    Surface* source = picture->GetSurface();
-    if (source && *source) {
-        int width = 0, height = 0;
-        picture->GetSize(&width, &height);
-        POINT hotspot{0, 0};
-        picture->GetHotspot(&hotspot);
-        RECT dest{104 - hotspot.x, 76 - hotspot.y, 104 - hotspot.x + width,
-                  76 - hotspot.y + height};
-        RECT src{0, 0, width, height};
-        frame->Blt(&dest, source->Get(), &src, DDBLT_WAIT, nullptr);
-    }
-
-    HGLOBAL blank = CreateDib(24, 640, 480);
-    HBITMAP bitmap = blank ? DibToBitmap(blank, nullptr) : nullptr;
-    DestroyDib(blank);
-    if (!bitmap) return nullptr;
-    HGLOBAL page = nullptr;
-    HDC surfaceDc = nullptr;
-    if (SUCCEEDED((*frame)->GetDC(&surfaceDc)) && surfaceDc) {
-        HDC memory = CreateCompatibleDC(surfaceDc);
-        if (memory) {
-            HGDIOBJ old = SelectObject(memory, bitmap);
-            BitBlt(memory, 0, 0, 640, 480, surfaceDc, 0, 0, SRCCOPY);
-            frame->ReleaseDC(surfaceDc, false);
-            surfaceDc = nullptr;
-            if (old) SelectObject(memory, old);
-            page = BitmapToDib(bitmap, nullptr);
-            DeleteDC(memory);
-        }
-        if (surfaceDc) frame->ReleaseDC(surfaceDc, false);
-    }
-    DeleteObject(bitmap);
-    return page;
-}
-
-void PrintDiploma(const String& driverName, const String& printerName,
-                  const PrinterSettings& settings) {
-    HGLOBAL page = BuildDiplomaDib();
-    if (!page) return;
-
-    if (HDC printer = ThePrintSpooler().CreatePrinterContext(driverName, printerName, settings)) {
-        PrintDib(page, kPrintBestFit, 1, 1, "TROVIK - Kolorowanka", printer);
-        DeleteDC(printer);
-    }
-    DestroyDib(page);
+HDC CreateChosenPrinterContext(const PrinterChoice& choice) {
+    return ThePrintSpooler().CreatePrinterContext(choice.driverName, choice.printerName, choice.settings);
 }
 
 void HidePrintDialog() { SetDialogShown(false); }
 
-PrintOkButton::PrintOkButton(POINT pos, PrinterChoice choice)
-    : PictureSprite(pos), choice_(std::move(choice)) {
+PrintOkButton::PrintOkButton(POINT pos, PrinterChoice choice, PrintAction action)
+    : PictureSprite(pos), choice_(std::move(choice)), action_(std::move(action)) {
     SetName("PrintDialogOk");
 }
 
@@ -209,7 +155,7 @@ void PrintOkButton::OnLButtonDown(Cursor&) {
 }
 
 void PrintOkButton::Print() {
-    PrintDiploma(choice_.driverName, choice_.printerName, choice_.settings);
+    if (action_) action_(choice_);
 }
 
 void PrintCancelButton::OnLButtonDown(Cursor&) { HidePrintDialog(); }
@@ -234,7 +180,7 @@ RefPtr<PrintButton> MakePrintButton(POINT pos, bool printAtOnce) {
     return button;
 }
 
-RefPtr<Screen> BuildPrintDialog(Registry& config, const PrinterChoice& choice) {
+RefPtr<Screen> BuildPrintDialog(Registry& config, const PrinterChoice& choice, PrintAction action) {
     auto dialog = MakeRef<Screen>(SceneAppWidth(), SceneAppHeight(), POINT{0, 0});
     const POINT size = config.GetPoint("\\TROVIK\\COLOR\\DialogSize", POINT{440, 200});
     const int w = size.x;
@@ -257,7 +203,7 @@ RefPtr<Screen> BuildPrintDialog(Registry& config, const PrinterChoice& choice) {
     dialog->AddChild(panel);
 
     const int buttonSize = config.GetInt("OkCancelFontSize", 28);
-    auto ok = MakeRef<PrintOkButton>(POINT{210, h + 60}, choice);
+    auto ok = MakeRef<PrintOkButton>(POINT{210, h + 60}, choice, std::move(action));
     ok->SetPicture(DialogText(1, buttonSize, FW_BOLD,
                               String(config.GetString("\\TROVIK\\TEXT\\Ok", "")),
                               RGB(0, 100, 0), 0, SIZE{0, 0}));
@@ -270,13 +216,13 @@ RefPtr<Screen> BuildPrintDialog(Registry& config, const PrinterChoice& choice) {
     return dialog;
 }
 
-void AddPrinting(Registry& config, Screen& screen) {
+void AddPrinting(Registry& config, Screen& screen, size_t bufferSize, bool alwaysAsk, PrintAction action) {
     const POINT pos = config.GetPoint("PrintIconPos", POINT{0, 0});
     if (IsZero(pos)) return;
-    std::optional<PrinterChoice> choice = ChoosePrinter(42000);
+    std::optional<PrinterChoice> choice = ChoosePrinter(bufferSize);
     if (!choice) return;
-    const bool printAtOnce = config.GetInt("NoPrintAsk", 0) != 0;
-    RefPtr<Screen> dialog = BuildPrintDialog(config, *choice);
+    const bool printAtOnce = !alwaysAsk && config.GetInt("NoPrintAsk", 0) != 0;
+    RefPtr<Screen> dialog = BuildPrintDialog(config, *choice, std::move(action));
     dialog->SetName("PrintDialog");
     dialog->SetActive(false);
     screen.AddChild(dialog);

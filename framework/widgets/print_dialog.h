@@ -1,9 +1,10 @@
 #pragma once
-// Printing the coloured picture: the printer chosen when the screen is
-// built, the print button, and the dialog that asks before printing. The
-// printed page is the diploma frame with the canvas placed in it.
+// Printing from a screen: the printer chosen when the screen is built, the
+// print button, and the dialog that asks before printing. What is printed is
+// the screen's own business (the print action).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,7 +53,7 @@ struct PrinterInfo {
     DWORD attributes = 0;
 };
 
-// The print spooler as the colouring book uses it.
+// The print spooler as the program uses it.
 class PrintSpooler {
   public:
     virtual ~PrintSpooler() = default;
@@ -86,15 +87,12 @@ struct PrinterChoice {
 // to landscape; nothing when there is no printer or it cannot be used.
 std::optional<PrinterChoice> ChoosePrinter(size_t bufferSize);
 
-// The 640 x 480 top-left area of "gfx\color\dyplom.bmp" with the current
-// screen's canvas placed at (104, 76), as a 24-bit DIB; null without the
-// frame or the canvas.
-HGLOBAL BuildDiplomaDib();
+// What the dialog's OK button prints, with the printer chosen.
+using PrintAction = std::function<void(const PrinterChoice& choice)>;
 
-// The diploma frame with the current screen's canvas at (104, 76), printed
-// fitted to the page. Nothing without the frame, the canvas or the printer.
-void PrintDiploma(const String& driverName, const String& printerName,
-                  const PrinterSettings& settings);
+// A device context of the chosen printer with its settings (null when it
+// cannot be made); the caller deletes it.
+HDC CreateChosenPrinterContext(const PrinterChoice& choice);
 
 // Hides "PrintDialog" of the current screen.
 void HidePrintDialog();
@@ -102,13 +100,14 @@ void HidePrintDialog();
 // "PrintDialogOk": hides the dialog and prints.
 class PrintOkButton : public PictureSprite {
   public:
-    PrintOkButton(POINT pos, PrinterChoice choice);
+    PrintOkButton(POINT pos, PrinterChoice choice, PrintAction action);
     void OnLButtonDown(Cursor& cursor) override;
     void Print();
     const PrinterChoice& Choice() const { return choice_; }
 
   private:
     PrinterChoice choice_;
+    PrintAction action_;
 };
 
 class PrintCancelButton : public PictureSprite {
@@ -133,8 +132,9 @@ RefPtr<PrintButton> MakePrintButton(POINT pos, bool printAtOnce);
 
 // The dialog screen (not yet named or hidden); keys are read in the current
 // section.
-RefPtr<Screen> BuildPrintDialog(Registry& config, const PrinterChoice& choice);
+RefPtr<Screen> BuildPrintDialog(Registry& config, const PrinterChoice& choice, PrintAction action);
 
-// With "PrintIconPos" not (0, 0) and a usable printer: the hidden dialog
-// "PrintDialog", then the print button above it.
-void AddPrinting(Registry& config, Screen& screen);
+// With "PrintIconPos" not (0, 0) and a usable printer (listed within
+// bufferSize bytes): the hidden dialog "PrintDialog", then the print button
+// above it, which prints at once when "NoPrintAsk" is set unless alwaysAsk.
+void AddPrinting(Registry& config, Screen& screen, size_t bufferSize, bool alwaysAsk, PrintAction action);
