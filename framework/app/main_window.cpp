@@ -244,40 +244,51 @@ void MainWindow::OnMouseMove(int x, int y, WPARAM) {
     cursor_->Refresh();
 }
 
-void MainWindow::OnLButtonDown(int, int, WPARAM) {
+void MainWindow::OnLButtonDown(int x, int y, WPARAM) {
     if (!screen_ || !cursor_) return;
     cursor_->leftButton_ = true;
     Guarded([&] {
+        PassHover(x, y);
         screen_->OnLButtonDown(*cursor_);
         UpdateFrame();
     });
 }
 
-void MainWindow::OnLButtonUp(int, int, WPARAM) {
+void MainWindow::OnLButtonUp(int x, int y, WPARAM) {
     if (!screen_ || !cursor_) return;
     cursor_->leftButton_ = false;
     Guarded([&] {
+        PassHover(x, y);
         screen_->OnLButtonUp(*cursor_);
         UpdateFrame();
     });
 }
 
-void MainWindow::OnRButtonDown(int, int, WPARAM) {
+void MainWindow::OnRButtonDown(int x, int y, WPARAM) {
     if (!screen_ || !cursor_) return;
     cursor_->rightButton_ = true;
     Guarded([&] {
+        PassHover(x, y);
         screen_->OnRButtonDown(*cursor_);
         UpdateFrame();
     });
 }
 
-void MainWindow::OnRButtonUp(int, int, WPARAM) {
+void MainWindow::OnRButtonUp(int x, int y, WPARAM) {
     if (!screen_ || !cursor_) return;
     cursor_->rightButton_ = false;
     Guarded([&] {
+        PassHover(x, y);
         screen_->OnRButtonUp(*cursor_);
         UpdateFrame();
     });
+}
+
+void MainWindow::PassHover(int x, int y) {
+    // A press that comes with the pointer's move, before a frame passed the
+    // hover on, must land where the pointer is now.
+    cursor_->MoveTo(POINT{x, y});
+    screen_->OnMouseMove(*cursor_);
 }
 
 void MainWindow::OnChar(WPARAM code, LPARAM) {

@@ -78,6 +78,7 @@ private:
     void RestoreSurfaces();
     void RecoverScreen();
     void PollJoystick();
+    void PassHover(int x, int y);
     // Runs a step on the screen; an exception ends in RecoverScreen.
     template <class Step>
     void Guarded(Step step);

@@ -266,6 +266,39 @@ TEST_F(MainWindowTest, TheJoystickMovesTheCursorAndPresses) {
     EXPECT_FALSE(window.GetCursor()->leftButton_);
 }
 
+// A square that counts the presses it gets.
+class PressProbe : public Sprite {
+public:
+    explicit PressProbe(POINT at) : Sprite(at) {}
+    void Draw() override {}
+    RECT GetRect() override {
+        const POINT p = GetPos();
+        return RECT{p.x, p.y, p.x + 50, p.y + 50};
+    }
+    bool HitTest(POINT) override { return true; }
+    void OnLButtonDown(Cursor&) override { ++presses; }
+    int presses = 0;
+};
+
+TEST_F(MainWindowTest, APressLandsWhereThePointerIsBeforeAFramePassedTheHover) {
+    MainWindow& window = Start();
+    RefPtr<PressProbe> probe = MakeRef<PressProbe>(POINT{200, 200});
+    first_->AddChild(probe);
+    HWND hwnd = window.Handle();
+    WindowProc(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    window.RunFrame();
+    // The move and the press in one go, with no frame between them.
+    WindowProc(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(220, 220));
+    WindowProc(hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(220, 220));
+    EXPECT_EQ(probe->presses, 1);
+    // A press whose position came only with the press message.
+    WindowProc(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(220, 220));
+    WindowProc(hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(probe->presses, 1);
+    WindowProc(hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(230, 230));
+    EXPECT_EQ(probe->presses, 2);
+}
+
 // Timers reached through the program-wide functions.
 class Beeper : public RefCounted, public TimerClient {
 public:
