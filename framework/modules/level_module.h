@@ -38,11 +38,18 @@ class LevelModule : public NavigableModule {
     // for a negative value), or always the first level.
     void StartAtWordLevel(int word) { NavigableModule::Start(word < 0 ? -1 : LevelIndexOf(word)); }
     void StartFirstLevel();
+    // Notes whether the start word came from a level menu.
+    void NoteLevelMenu(int word) { levelMenu_ = IsChosenLevel(word); }
 
     Registry& Config() const { return config_; }
 
+  public:
+    // The last start word came from a level menu.
+    bool LevelMenuFlag() const { return levelMenu_; }
+
   private:
     Registry& config_;
+    bool levelMenu_ = false;
     int firstLevel_;
     int lastLevel_;
     int currentLevel_;

@@ -3,11 +3,11 @@
 #include "activities/games/broken_picture/pieces_screen.h"
 
 void PiecesModule::Start(int value) {
-    levelMenu_ = IsChosenLevel(value);
+    NoteLevelMenu(value);
     StartAtWordLevel(value);
 }
 
 RefPtr<Screen> PiecesModule::CreateItemScreen() {
     return BuildPiecesScreen(Config(),
-                             PiecesLevel{CurrentLevel(), FirstLevel(), LastLevel(), levelMenu_});
+                             PiecesLevel{CurrentLevel(), FirstLevel(), LastLevel(), LevelMenuFlag()});
 }

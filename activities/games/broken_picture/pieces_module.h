@@ -9,11 +9,7 @@ class PiecesModule : public LevelModule {
 
     // The level menu's flag, then the level of the word.
     void Start(int value) override;
-    bool LevelMenuFlag() const { return levelMenu_; }
 
   protected:
     RefPtr<Screen> CreateItemScreen() override;
-
-  private:
-    bool levelMenu_ = false;
 };

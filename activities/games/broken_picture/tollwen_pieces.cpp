@@ -208,7 +208,7 @@ void TollwenPiecesScreen::WriteDump(const char* path) {
 }
 
 void TollwenPiecesModule::Start(int value) {
-    levelMenu_ = IsChosenLevel(value);
+    NoteLevelMenu(value);
     if (Config().GetInt("ActivePieces", 0) != 0) {
         StartAtWordLevel(value);
     } else {
@@ -218,7 +218,7 @@ void TollwenPiecesModule::Start(int value) {
 
 RefPtr<Screen> TollwenPiecesModule::CreateItemScreen() {
     return BuildTollwenPiecesScreen(
-        Config(), PiecesLevel{CurrentLevel(), FirstLevel(), LastLevel(), levelMenu_});
+        Config(), PiecesLevel{CurrentLevel(), FirstLevel(), LastLevel(), LevelMenuFlag()});
 }
 
 RefPtr<Screen> BuildTollwenPiecesScreen(Registry& config, const PiecesLevel& level) {

@@ -104,13 +104,9 @@ class TollwenPiecesModule : public LevelModule {
     // The level menu's flag; the level of the word with "ActivePieces" set,
     // else the first level.
     void Start(int value) override;
-    bool LevelMenuFlag() const { return levelMenu_; }
 
   protected:
     RefPtr<Screen> CreateItemScreen() override;
-
-  private:
-    bool levelMenu_ = false;
 };
 
 RefPtr<Screen> BuildTollwenPiecesScreen(Registry& config, const PiecesLevel& level);

@@ -3,21 +3,21 @@
 #include "activities/games/labyrinth/lab_screen.h"
 
 void LabModule::Start(int value) {
-    levelMenu_ = IsChosenLevel(value);
+    NoteLevelMenu(value);
     StartAtWordLevel(value);
 }
 
 RefPtr<Screen> LabModule::CreateItemScreen() {
     return BuildLabScreen(Config(),
-                          LabLevel{CurrentLevel(), FirstLevel(), LastLevel(), levelMenu_});
+                          LabLevel{CurrentLevel(), FirstLevel(), LastLevel(), LevelMenuFlag()});
 }
 
 void TollwenLabModule::Start(int value) {
-    levelMenu_ = IsChosenLevel(value);
+    NoteLevelMenu(value);
     StartFirstLevel();
 }
 
 RefPtr<Screen> TollwenLabModule::CreateItemScreen() {
     return BuildTollwenLabScreen(Config(),
-                                 LabLevel{CurrentLevel(), FirstLevel(), LastLevel(), levelMenu_});
+                                 LabLevel{CurrentLevel(), FirstLevel(), LastLevel(), LevelMenuFlag()});
 }

@@ -9,13 +9,9 @@ class LabModule : public LevelModule {
 
     // The level menu's flag, then the level of the word.
     void Start(int value) override;
-    bool LevelMenuFlag() const { return levelMenu_; }
 
   protected:
     RefPtr<Screen> CreateItemScreen() override;
-
-  private:
-    bool levelMenu_ = false;
 };
 
 class TollwenLabModule : public LevelModule {
@@ -24,11 +20,7 @@ class TollwenLabModule : public LevelModule {
 
     // The level menu's flag, then always the first level.
     void Start(int value) override;
-    bool LevelMenuFlag() const { return levelMenu_; }
 
   protected:
     RefPtr<Screen> CreateItemScreen() override;
-
-  private:
-    bool levelMenu_ = false;
 };

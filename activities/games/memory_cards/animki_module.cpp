@@ -5,22 +5,22 @@
 void AnimkiModule::Start(int value) {
     hard_ = IsHiLevel(value);
     if (Config().GetInt("\\TROVIK\\ANIMKI\\disableNewVer", 0) == 0)
-        levelMenu_ = IsChosenLevel(value);
+        NoteLevelMenu(value);
     StartAtWordLevel(value);
 }
 
 RefPtr<Screen> AnimkiModule::CreateItemScreen() {
     return BuildAnimkiScreen(
-        Config(), AnimkiLevel{CurrentLevel(), FirstLevel(), LastLevel(), hard_, levelMenu_});
+        Config(), AnimkiLevel{CurrentLevel(), FirstLevel(), LastLevel(), hard_, LevelMenuFlag()});
 }
 
 void TollwenAnimkiModule::Start(int value) {
     hard_ = IsHiLevel(value);
-    levelMenu_ = IsChosenLevel(value);
+    NoteLevelMenu(value);
     StartAtWordLevel(value);
 }
 
 RefPtr<Screen> TollwenAnimkiModule::CreateItemScreen() {
     return BuildTollwenAnimkiScreen(
-        Config(), AnimkiLevel{CurrentLevel(), FirstLevel(), LastLevel(), hard_, levelMenu_});
+        Config(), AnimkiLevel{CurrentLevel(), FirstLevel(), LastLevel(), hard_, LevelMenuFlag()});
 }

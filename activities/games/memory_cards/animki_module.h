@@ -11,14 +11,12 @@ class AnimkiModule : public LevelModule {
     // "\TROVIK\ANIMKI\disableNewVer"), then the level of the word.
     void Start(int value) override;
     bool Hard() const { return hard_; }
-    bool LevelMenuFlag() const { return levelMenu_; }
 
   protected:
     RefPtr<Screen> CreateItemScreen() override;
 
   private:
     bool hard_ = false;
-    bool levelMenu_ = false;
 };
 
 class TollwenAnimkiModule : public LevelModule {
@@ -28,12 +26,10 @@ class TollwenAnimkiModule : public LevelModule {
     // The hard and level-menu flags, then the level of the word.
     void Start(int value) override;
     bool Hard() const { return hard_; }
-    bool LevelMenuFlag() const { return levelMenu_; }
 
   protected:
     RefPtr<Screen> CreateItemScreen() override;
 
   private:
     bool hard_ = false;
-    bool levelMenu_ = false;
 };

@@ -3,21 +3,21 @@
 #include "activities/games/spot_difference/pict_screen.h"
 
 void PictModule::Start(int value) {
-    levelMenu_ = IsChosenLevel(value);
+    NoteLevelMenu(value);
     StartAtWordLevel(value);
 }
 
 RefPtr<Screen> PictModule::CreateItemScreen() {
     return BuildPictScreen(Config(),
-                           PictLevel{CurrentLevel(), FirstLevel(), LastLevel(), levelMenu_});
+                           PictLevel{CurrentLevel(), FirstLevel(), LastLevel(), LevelMenuFlag()});
 }
 
 void TollwenPictModule::Start(int value) {
-    levelMenu_ = IsChosenLevel(value);
+    NoteLevelMenu(value);
     StartFirstLevel();
 }
 
 RefPtr<Screen> TollwenPictModule::CreateItemScreen() {
     return BuildTollwenPictScreen(Config(),
-                                  PictLevel{CurrentLevel(), FirstLevel(), LastLevel(), levelMenu_});
+                                  PictLevel{CurrentLevel(), FirstLevel(), LastLevel(), LevelMenuFlag()});
 }
