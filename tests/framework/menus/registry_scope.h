@@ -4,14 +4,16 @@
 
 #include <memory>
 
+#include "platform/registry/registry_store.h"
+
 class RegistryScope {
 public:
-    explicit RegistryScope(bool readOnly = false);
-    ~RegistryScope();
-    RegistryScope(const RegistryScope&) = delete;
-    RegistryScope& operator=(const RegistryScope&) = delete;
+    explicit RegistryScope(bool readOnly = false)
+        : store_(readOnly ? std::unique_ptr<RegistryStore>(new ReadOnlyRegistryStore)
+                          : std::unique_ptr<RegistryStore>(new MemoryRegistryStore)),
+          scope_(store_.get()) {}
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    std::unique_ptr<RegistryStore> store_;
+    ScopedRegistryStore scope_;
 };
