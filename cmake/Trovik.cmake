@@ -51,8 +51,8 @@ endfunction()
 
 # trovik_test(<target> [SOURCES files...] [DEPS targets...] [LABELS labels...])
 # One GoogleTest binary of the *.cpp files of the current test folder.
-# Tests run in <binary>.home in the build tree, with the program's state, data
-# and documents folders inside it (see tests/main/test_main.cpp).
+# Tests start in <binary>.home in the build tree; each test then runs in a
+# fresh temporary folder of its own (see tests/main/test_main.cpp).
 function(trovik_test target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(A_SOURCES)

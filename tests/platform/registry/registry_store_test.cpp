@@ -241,3 +241,19 @@ TEST(RegistryFile, TheProgramUsesTheFileInItsDataFolder) {
 }
 
 }  // namespace
+
+// A test starts in an empty folder of its own, without the registry file that
+// an earlier test or an earlier run wrote; run twice, this fails if anything
+// it writes survives.
+TEST(FreshTestFolders, ATestStartsWithoutTheRegistryFileThatEarlierRunsWrote) {
+    EXPECT_TRUE(fs::is_empty(fs::current_path()));
+    EXPECT_FALSE(fs::exists(RegistryFilePath()));
+    fs::create_directories(fs::path(RegistryFilePath()).parent_path());
+    FileRegistryStore store(RegistryFilePath());
+    EXPECT_TRUE(store.Value(RegistryRoot::kLocalMachine, "Software\\Brembic\\NAVO", "Path") ==
+                std::nullopt);
+    ASSERT_EQ(store.SetValue(RegistryRoot::kLocalMachine, "Software\\Brembic\\NAVO", "Path", REG_SZ,
+                             "C:\\GRY"),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_TRUE(fs::exists(RegistryFilePath()));
+}
