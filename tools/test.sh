@@ -27,6 +27,11 @@ case "$mode" in
     ;;
   *) echo "usage: tools/test.sh [plain|asan|tsan]" >&2; exit 2 ;;
 esac
+# Compiler results are cached across build trees and clones when ccache is there.
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+  args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
 cmake -S . -B "$dir" "${args[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
