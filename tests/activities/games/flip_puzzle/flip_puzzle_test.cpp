@@ -84,7 +84,7 @@ class FlipPuzzleTest : public GameScene {
 int g_draws = 0;
 int CountedDraw() {
     ++g_draws;
-    return (g_draws * 7919) & 0x7FFF;
+    return static_cast<int>((static_cast<unsigned>(g_draws) * 7919u) & 0x7FFFu);
 }
 
 TEST_F(FlipPuzzleTest, TheGridFollowsPuzzleSize) {
