@@ -34,6 +34,19 @@ void Pionek::PutAt(const ChinolPath& place) {
 }
 
 void Pionek::StartMove(int n, bool withSound) {
+    chain_.clear();
+    BeginMove(n, withSound);
+}
+
+bool Pionek::FollowMoveField(int n) {
+    for (const ChinolPath& from : chain_)
+        if (from.SamePlace(place_)) return false;
+    chain_.push_back(place_);
+    BeginMove(n, true);
+    return true;
+}
+
+void Pionek::BeginMove(int n, bool withSound) {
     if (withSound) moveSound_->Play();
     const DWORD now = NowMs();
     // A configured move of any length keeps a duration the counter can hold.
@@ -61,7 +74,7 @@ bool Pionek::StopAtGoal(int k) {
         if (walk.SamePlace(goal_)) {
             SetPos(goal_.Position());
             place_ = goal_;
-            StartMove(j - steps_, false);
+            BeginMove(j - steps_, false);
             return false;
         }
     }

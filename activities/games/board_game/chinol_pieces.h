@@ -2,6 +2,8 @@
 // The pawns and the die of the board game. Both keep their timers against
 // NowMs and change state only in their frame updates.
 
+#include <vector>
+
 #include "activities/games/board_game/chinol_path.h"
 #include "engine/sound/sound.h"
 #include "framework/widgets/state_sprite.h"
@@ -16,6 +18,10 @@ class Pionek : public StateSprite {
 
     // A move of n fields (backwards when negative), 160 ms a field.
     void StartMove(int n, bool withSound);
+    // The move of a move field the pawn landed on, with its sound; false
+    // (and no move) when this chain of moves already left from this place,
+    // for from there the chain would only go round again.
+    bool FollowMoveField(int n);
     // Back to the home position, before the path.
     void SendHome();
 
@@ -39,6 +45,7 @@ class Pionek : public StateSprite {
     // False when the running move reached the goal: the pawn stops there
     // and walks back by the excess instead.
     bool StopAtGoal(int k);
+    void BeginMove(int n, bool withSound);
 
     POINT home_;
     RefPtr<ChinolPlayerInfo> info_;
@@ -49,6 +56,8 @@ class Pionek : public StateSprite {
     DWORD moveEnd_ = 0;
     int steps_ = 0;
     bool moving_ = false;
+    // The places the move fields of the running chain moved the pawn from.
+    std::vector<ChinolPath> chain_;
 };
 
 // Six faces, state 0..5 showing 1..6.

@@ -199,7 +199,7 @@ void ChinolScreen::OnPawnLanded(Pionek* pawn) {
     for (const ChinolMoveField& field : moveFields_) {
         if (Near(at, FieldPosition(field.at))) move = &field;
     }
-    if (move) pawn->StartMove(move->steps, true);
+    if (move) pawn->FollowMoveField(move->steps);
 }
 
 void ChinolScreen::PlayerFinished(ChinolPlayerInfo* info) {

@@ -273,8 +273,10 @@ RefPtr<Screen> BuildTollwenPiecesScreen(Registry& config, const PiecesLevel& lev
         pieces->SetGreeting(greeting);
     }
     pieces->Setup();
-    pieces->SetMusic(ModuleMusicName(config, "Pieces").c_str(),
-                     Flag(config, "\\TROVIK\\PIECES\\POWITA") ? 0 : 96, true);
+    // A silent start waits for the greeting, whose end raises the music:
+    // without a greeting nothing would.
+    const bool silent = pieces->Greeting() && Flag(config, "\\TROVIK\\PIECES\\POWITA");
+    pieces->SetMusic(ModuleMusicName(config, "Pieces").c_str(), silent ? 0 : 96, true);
     screen->AddChild(pieces);
     return screen;
 }

@@ -1,6 +1,8 @@
 #include "activities/games/flip_puzzle/puzzle_module.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "activities/games/flip_puzzle/puzzle_tile.h"
 #include "engine/config/asset_paths.h"
@@ -20,6 +22,9 @@ constexpr int kBoardWidth = 440;
 constexpr int kBoardHeight = 330;
 constexpr POINT kBoardPos{100, 54};
 constexpr int kShuffleRounds = 1000;
+// Grids of up to a hundred tiles get their thousand swaps a tile; larger
+// ones at least this many swaps, and four a tile.
+constexpr int kShuffleSwapLimit = 100000;
 constexpr int kScoreRows = 10;
 
 String Format(const char* format, int a) {
@@ -63,9 +68,9 @@ RefPtr<Button> MakeArrow(const String& normal, const String& hover) {
 // The tiles cut from the film, row by row, added to the group and shuffled.
 void AddTiles(Screen& group, const RefPtr<ThreadedVideoPicture>& film, POINT size,
               const RefPtr<Picture>& frame1, const RefPtr<Picture>& frame2) {
-    // At least one column and one row.
-    const int cols = size.x > 0 ? static_cast<int>(size.x) : 1;
-    const int rows = size.y > 0 ? static_cast<int>(size.y) : 1;
+    // At least one column and one row, and tiles of at least one pixel.
+    const int cols = std::clamp(static_cast<int>(size.x), 1, kBoardWidth);
+    const int rows = std::clamp(static_cast<int>(size.y), 1, kBoardHeight);
     const int w = kBoardWidth / cols;
     const int h = kBoardHeight / rows;
     std::vector<RefPtr<PuzzleTile>> tiles;
@@ -88,7 +93,8 @@ void AddTiles(Screen& group, const RefPtr<ThreadedVideoPicture>& film, POINT siz
         }
     }
     const int n = rows * cols;
-    for (int k = 0; k < n * kShuffleRounds; ++k) {
+    const int swaps = std::min(n * kShuffleRounds, std::max(kShuffleSwapLimit, 4 * n));
+    for (int k = 0; k < swaps; ++k) {
         PuzzleTile& a = *tiles[static_cast<size_t>(RandomInt(n - 1))];
         PuzzleTile& b = *tiles[static_cast<size_t>(RandomInt(n - 1))];
         const POINT at = a.GetPos();
@@ -106,10 +112,11 @@ RefPtr<ThreadedVideoPicture> OpenLevelFilm(const String& name) {
     return film;
 }
 
-// Steps shared by the editions: everything but the bar, the level picture
-// and the help overlay. Answers the root and the board.
+// Steps shared by the editions: everything but the level picture and the
+// help overlay; addBar adds the edition's bar after the board.
 RefPtr<Screen> BuildBoard(Registry& config, const PuzzleNames& names,
-                          const RefPtr<PuzzleGame>& game, RefPtr<PuzzleBoard>* boardOut) {
+                          const RefPtr<PuzzleGame>& game,
+                          const std::function<void(Screen&)>& addBar) {
     auto root = MakeRef<Screen>(SceneAppWidth(), SceneAppHeight(), POINT{0, 0});
     root->SetName(names.rootName);
     if (auto back = MakePictureSprite(POINT{0, 0}, names.back.c_str())) root->AddChild(back);
@@ -125,9 +132,8 @@ RefPtr<Screen> BuildBoard(Registry& config, const PuzzleNames& names,
 
     RefPtr<Button> hArrow = MakeArrow(names.hflip1, names.hflip2);
     RefPtr<Button> vArrow = MakeArrow(names.vflip1, names.vflip2);
-    *boardOut = board;
 
-    // The bar comes between the arrows and the films; the caller adds it.
+    addBar(*root);
     RefPtr<ThreadedVideoPicture> film = OpenLevelFilm(names.film);
     auto model =
         MakeRef<ClockedVideoPicture>(names.model.c_str(), true, false, 0, kClipReadAheadMs);
@@ -229,20 +235,19 @@ RefPtr<Screen> BuildPuzzleScreen(Registry& config, const PuzzleLevel& level) {
         table =
             MakeRef<ScoreTable>(config, kScoreRows, String(level.hi ? "Puzzle_Hi" : "Puzzle"), 0);
     auto game = MakeRef<PuzzleGame>(config, table, variant, String("PuzzleScreen"), String());
-    RefPtr<PuzzleBoard> board;
-    RefPtr<Screen> root = BuildBoard(config, names, game, &board);
-
-    const int steps = StepMask(level);
-    if (level.newVersion) {
-        auto request =
-            MakeRef<ScoreTableRequest>("puzzle", table, ScoreColour(config), variant, -1, 0);
-        AddModuleButtonBar(config, *root,
-                           steps | kBarHelp | kBarMenu | kBarBack | kBarScore |
-                               (level.hi ? kBarMasterBadge : kBarEasyBadge),
-                           "puzzle", 425, request);
-    } else {
-        AddButtonBar(config, *root, steps | kBarHelp | kBarMenu, "puzzle", 425);
-    }
+    RefPtr<Screen> root = BuildBoard(config, names, game, [&](Screen& screen) {
+        const int steps = StepMask(level);
+        if (level.newVersion) {
+            auto request =
+                MakeRef<ScoreTableRequest>("puzzle", table, ScoreColour(config), variant, -1, 0);
+            AddModuleButtonBar(config, screen,
+                               steps | kBarHelp | kBarMenu | kBarBack | kBarScore |
+                                   (level.hi ? kBarMasterBadge : kBarEasyBadge),
+                               "puzzle", 425, request);
+        } else {
+            AddButtonBar(config, screen, steps | kBarHelp | kBarMenu, "puzzle", 425);
+        }
+    });
     FinishScreen(config, *root);
     return root;
 }
@@ -272,13 +277,13 @@ RefPtr<Screen> BuildBPuzzleScreen(Registry& config, const PuzzleLevel& level,
     const int variant = difficulty + 1;
     auto table = MakeRef<ScoreTable>(config, kScoreRows, d, 0);
     auto game = MakeRef<PuzzleGame>(config, table, variant, String("BPuzzleScreen"), sectionName);
-    RefPtr<PuzzleBoard> board;
-    RefPtr<Screen> root = BuildBoard(config, names, game, &board);
-
-    auto request =
-        MakeRef<PuzzleScoreScreenRequest>(sectionName, table, ScoreColour(config), variant);
-    AddModuleButtonBar(config, *root, StepMask(level) | kBarHelp | kBarMenu | kBarBack | kBarScore,
-                       "puzzle", 415, request);
+    RefPtr<Screen> root = BuildBoard(config, names, game, [&](Screen& screen) {
+        auto request =
+            MakeRef<PuzzleScoreScreenRequest>(sectionName, table, ScoreColour(config), variant);
+        AddModuleButtonBar(config, screen,
+                           StepMask(level) | kBarHelp | kBarMenu | kBarBack | kBarScore, "puzzle",
+                           415, request);
+    });
 
     const String pictName = config.GetString(dk("\\LevelPictName"), "");
     if (!pictName.IsEmpty()) {

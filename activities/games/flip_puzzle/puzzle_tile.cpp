@@ -157,7 +157,8 @@ void PuzzleGame::Finish() {
     sound.SuspendStreams();
     if (RefPtr<ProgramCursor> cursor = CurrentCursorRef()) cursor->SetShape(3);
     okSound_ = PlaySample("wav\\common\\ok.wav");
-    if (table_) {
+    // Without a clock there is no time to record.
+    if (table_ && time >= 0) {
         newRow_ = table_->Insert(time);
         scoreSound_ =
             PlaySample(newRow_ != -1 ? "wav\\common\\score_ok.wav" : "wav\\common\\score_no.wav");

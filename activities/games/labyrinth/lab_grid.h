@@ -26,6 +26,9 @@ class LabGrid : public RefCounted {
     // The letter, 0 outside the grid.
     char CellAt(int column, int row) const;
     char CellAt(LabCell cell) const { return CellAt(cell.column, cell.row); }
+    bool Contains(LabCell cell) const {
+        return cell.column >= 0 && cell.row >= 0 && cell.column < columns_ && cell.row < rows_;
+    }
 
     LabCell CellOf(POINT board) const;
     POINT CellCentre(LabCell cell) const;

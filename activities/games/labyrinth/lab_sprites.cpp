@@ -124,7 +124,8 @@ KulaSprite::KulaSprite(RefPtr<LabGrid> grid, RefPtr<LabTrapezoid> floor, RefPtr<
 }
 
 void KulaSprite::SetTarget(LabCell cell) {
-    if (goal_) return;
+    // Steps only go towards the target: one on the board keeps the ball there.
+    if (goal_ || !grid_->Contains(cell)) return;
     target_ = grid_->CellCentre(cell);
     StartStep(POINT{target_.x - pos_.x, target_.y - pos_.y});
 }

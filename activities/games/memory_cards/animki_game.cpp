@@ -49,6 +49,19 @@ size_t LatestOpen(const std::vector<RefPtr<Card>>& open) {
     return latest;
 }
 
+const Picture* FaceOf(TollwenAnimkiCard& card) {
+    const RefPtr<FrameList>& frames = card.GetFrameList();
+    return frames ? frames->GetFrame(kCardFound).get() : nullptr;
+}
+
+// An odd board shows one face on a third card, and a board of one card has
+// no pair at all: an open card with no hidden mate left is found by itself.
+template <class Key>
+bool WithoutMate(const std::map<Key, int>& hidden, const Key& key) {
+    const auto it = hidden.find(key);
+    return it == hidden.end() || it->second <= 1;
+}
+
 }  // namespace
 
 int StopAnimkiClock() {
@@ -69,6 +82,7 @@ void AnimkiGame::Start() { finished_ = false; }
 
 void AnimkiGame::BeginPass() {
     open_.clear();
+    hidden_.clear();
     cards_ = 0;
     found_ = 0;
 }
@@ -78,7 +92,10 @@ void AnimkiGame::Visit(Sprite& child) {
     if (!card) return;
     ++cards_;
     const int state = card->GetState();
-    if ((state & kCardFound) != 0 || card->ColourFound()) ++found_;
+    if ((state & kCardFound) != 0 || card->ColourFound())
+        ++found_;
+    else
+        ++hidden_[card->PairId()];
     if ((state & kCardOpen) != 0) open_.push_back(RefPtr<AnimkiCard>(card));
 }
 
@@ -109,7 +126,8 @@ void AnimkiGame::Finish() {
     } else {
         endSound_ = PlaySample("wav\\common\\ok.wav");
     }
-    if (table_) {
+    // Without a clock there is no time to record.
+    if (table_ && t >= 0) {
         newRow_ = table_->Insert(t);
         if (!ownEndSound)
             scoreSound_ = PlaySample(newRow_ != -1 ? "wav\\common\\score_ok.wav"
@@ -119,11 +137,24 @@ void AnimkiGame::Finish() {
 }
 
 void AnimkiGame::MatchPairs() {
+    const bool colourMode = config_.GetInt("\\TROVIK\\ANIMKI\\koloryMode", 0) != 0;
+    for (auto it = open_.begin(); it != open_.end();) {
+        AnimkiCard& card = **it;
+        if (card.ColourFound() || !WithoutMate(hidden_, card.PairId())) {
+            ++it;
+            continue;
+        }
+        if (colourMode)
+            card.SetColourFound();
+        else
+            card.SetState(kCardFound);
+        it = open_.erase(it);
+    }
     if (open_.size() == 2) {
         AnimkiCard& a = *open_[0];
         AnimkiCard& b = *open_[1];
         if (a.PairId() == b.PairId()) {
-            if (config_.GetInt("\\TROVIK\\ANIMKI\\koloryMode", 0) != 0) {
+            if (colourMode) {
                 a.SetColourFound();
                 b.SetColourFound();
             } else {
@@ -154,6 +185,7 @@ void TollwenAnimkiGame::Start() { finished_ = false; }
 
 void TollwenAnimkiGame::BeginPass() {
     open_.clear();
+    hidden_.clear();
     cards_ = 0;
     found_ = 0;
 }
@@ -163,7 +195,10 @@ void TollwenAnimkiGame::Visit(Sprite& child) {
     if (!card) return;
     ++cards_;
     const int state = card->GetState();
-    if (state == kCardFound) ++found_;
+    if (state == kCardFound)
+        ++found_;
+    else
+        ++hidden_[FaceOf(*card)];
     if ((state & kCardOpen) != 0) open_.push_back(RefPtr<TollwenAnimkiCard>(card));
 }
 
@@ -184,7 +219,7 @@ void TollwenAnimkiGame::Finish() {
     SoundSystem& sounds = TheSoundSystem();
     sounds.SuspendStreams();
     endSound_ = PlaySample("wav\\common\\ok.wav");
-    if (table_) {
+    if (table_ && t >= 0) {
         newRow_ = table_->Insert(t);
         scoreSound_ =
             PlaySample(newRow_ != -1 ? "wav\\common\\score_ok.wav" : "wav\\common\\score_no.wav");
@@ -193,6 +228,14 @@ void TollwenAnimkiGame::Finish() {
 }
 
 void TollwenAnimkiGame::MatchPairs() {
+    for (auto it = open_.begin(); it != open_.end();) {
+        if (WithoutMate(hidden_, FaceOf(**it))) {
+            (*it)->SetState(kCardFound);
+            it = open_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (open_.size() == 2) {
         TollwenAnimkiCard& a = *open_[0];
         TollwenAnimkiCard& b = *open_[1];

@@ -2,6 +2,7 @@
 // The pairs game's rules: a visitor of the board screen that, each frame,
 // counts the cards, collects the open ones and then decides what they do.
 
+#include <map>
 #include <vector>
 
 #include "activities/games/memory_cards/animki_card.h"
@@ -45,6 +46,8 @@ class AnimkiGame : public ChildVisitor {
     int scoreValue_;
     bool finished_ = false;
     std::vector<RefPtr<AnimkiCard>> open_;
+    // Cards not found yet, per pair id.
+    std::map<int, int> hidden_;
     int cards_ = 0;
     int found_ = 0;
 };
@@ -78,6 +81,8 @@ class TollwenAnimkiGame : public ChildVisitor {
     String moduleName_;
     bool finished_ = false;
     std::vector<RefPtr<TollwenAnimkiCard>> open_;
+    // Cards not found yet, per face.
+    std::map<const Picture*, int> hidden_;
     int cards_ = 0;
     int found_ = 0;
 };

@@ -189,9 +189,13 @@ bool TangramScreen::Matches(int piece, int target) const {
 }
 
 bool TangramScreen::CheckSolved() {
-    const bool solved = Matches(0, 0) && Matches(1, 1) && Matches(2, 2) &&
-                        (Matches(3, 3) || Matches(3, 5)) && (Matches(5, 3) || Matches(5, 5)) &&
-                        (Matches(4, 4) || Matches(4, 6)) && (Matches(6, 4) || Matches(6, 6));
+    // Pieces 3 and 5, and 4 and 6, may change targets, but each target
+    // takes a piece of its own.
+    auto pairMatches = [this](int a, int b) {
+        return (Matches(a, a) && Matches(b, b)) || (Matches(a, b) && Matches(b, a));
+    };
+    const bool solved = Matches(0, 0) && Matches(1, 1) && Matches(2, 2) && pairMatches(3, 5) &&
+                        pairMatches(4, 6);
     if (!solved) return false;
     for (TangramPiece* piece : pieces_) {
         if (!piece) continue;

@@ -97,6 +97,7 @@ RefPtr<Screen> YetiModule::BuildScreen() {
         screen->AddChild(MakeKeyedPictureSprite(
             rocks[i], Formatted("rocks\\rock%02d", static_cast<int>(i)).c_str(), 2));
 
-    screen->SetMusic(RandomMusicName(config_).c_str(), 0, true);
+    // Silent while the welcome speaks; its end raises the music.
+    screen->SetMusic(RandomMusicName(config_).c_str(), settings.welcome ? 0 : 96, true);
     return screen;
 }

@@ -163,6 +163,36 @@ TEST_F(ChinolRules, BackAndMoveFieldsActOnTheLandingPawn) {
     }
 }
 
+TEST_F(ChinolRules, MoveFieldsThatLeadBackStopThePawnAndTheTurnEnds) {
+    const POINT f2{20, 50}, f3{30, 50}, f4{40, 50}, f8{80, 50}, f9{90, 50};
+    const struct {
+        const char* name;
+        std::vector<ChinolMoveField> moveFields;
+        int from, roll;
+        int landsOn;
+        int moveSounds;
+    } cases[] = {
+        // Back on a field it already took: it stays there.
+        {"two fields sending to each other", {{f2, 2}, {f4, -2}}, 1, 1, 2, 3},
+        {"a field of no steps", {{f3, 0}}, 1, 2, 3, 2},
+        {"through a bounce at the goal", {{f9, 3}, {f8, 1}}, 4, 5, 9, 3},
+        // A chain that only passes: every field is followed.
+        {"a chain without a loop", {{f2, 2}, {f4, 4}, {f8, -5}}, 1, 1, 3, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChinolLayout layout = Board();
+        layout.moveFields = c.moveFields;
+        Begin({kChinolHuman, kChinolHuman, kChinolNoPlayer, kChinolNoPlayer}, layout);
+        Put(0, 0, c.from);
+        Turn(c.roll);  // fails when the turn does not end
+        EXPECT_EQ(StepOf(0, 0), c.landsOn);
+        EXPECT_FALSE(Pawn(0, 0).IsMoving());
+        EXPECT_EQ(Played("wav\\chinol\\pion.wav"), c.moveSounds);
+        EXPECT_EQ(screen_->CurrentPlayer(), 1);
+    }
+}
+
 TEST_F(ChinolRules, AMoveFieldMoveLandsAgainAndCaptures) {
     ChinolLayout layout = Board();
     layout.moveFields = {{POINT{50, 50}, -2}};

@@ -253,7 +253,9 @@ TEST_F(TollwenPiecesTest, TheGreetingKeepsThePointerHiddenAndTheMusicSilent) {
     const Case cases[] = {
         {"PowitaWav = 1\nPOWITA = 1\n", true, 0},
         {"PowitaWav = 1\n", true, 96},
-        {"POWITA = 1\n", false, 0},
+        // Without a greeting nothing waits: the music plays at once.
+        {"POWITA = 1\n", false, 96},
+        {"", false, 96},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pieces);

@@ -13,6 +13,7 @@
 #include "framework/modules/module_factory.h"
 #include "platform/crt/crt_rand.h"
 #include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/framework/menus/registry_scope.h"
 
 namespace {
 
@@ -67,7 +68,24 @@ class FlipPuzzleTest : public GameScene {
         Click(Centre(sprite));
         clock_.AdvanceMs(10);
     }
+    // "score" of every row of the table.
+    std::vector<int> Scores(const char* table) {
+        ScoreTable scores(config_, 10, String(table), 0);
+        std::vector<int> out;
+        for (int i = 0; i < scores.RowCount(); ++i)
+            if (!scores.RowEmpty(i)) out.push_back(scores.ValueAt(i));
+        return out;
+    }
+
+    RegistryScope registry_;
 };
+
+// The generator's draws while the hook is in place.
+int g_draws = 0;
+int CountedDraw() {
+    ++g_draws;
+    return static_cast<int>((static_cast<unsigned>(g_draws) * 7919u) & 0x7FFFu);
+}
 
 TEST_F(FlipPuzzleTest, TheGridFollowsPuzzleSize) {
     struct Case {
@@ -102,6 +120,115 @@ TEST_F(FlipPuzzleTest, TheGridFollowsPuzzleSize) {
         for (PuzzleTile* tile : tiles)
             places.insert({static_cast<int>(tile->GetPos().x), static_cast<int>(tile->GetPos().y)});
         EXPECT_EQ(places, homes);
+    }
+}
+
+TEST_F(FlipPuzzleTest, TheShuffleAndTheGridStayBoundedForHugeSizes) {
+    struct Case {
+        std::string size;
+        int maxDraws;  // two a swap
+        size_t tiles;
+    };
+    const Case cases[] = {
+        // Ordinary sizes: a thousand swaps a tile.
+        {"PuzzleSize = {4, 3}\n", 2 * 12000, 12},
+        {"PuzzleSize = {10, 10}\n", 2 * 100000, 100},
+        // Tiles of four by three pixels: a bounded shuffle, not 12 million
+        // swaps.
+        {"PuzzleSize = {110, 110}\n", 2 * 100000, 110 * 110},
+        // No tile narrower or lower than a pixel; four swaps a tile.
+        {"PuzzleSize = {100000, 100000}\n", 2 * 4 * 440 * 330, 440 * 330},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        config_.Clear();
+        g_draws = 0;
+        SetCrtRandHook(&CountedDraw);
+        Config("[\\TROVIK\\PUZZLE]\n" + c.size);
+        RefPtr<Screen> screen = BuildPuzzleScreen(config_, PuzzleLevel{3, 1, 5, false, false});
+        SetCrtRandHook(nullptr);
+        Show(screen);
+        EXPECT_LE(g_draws, c.maxDraws);
+        if (c.tiles <= 100) {
+            EXPECT_EQ(g_draws, c.maxDraws);
+        }
+        EXPECT_EQ(Tiles().size(), c.tiles);
+        for (PuzzleTile* tile : Tiles()) {
+            const RECT r = tile->GetRect();
+            ASSERT_GE(r.right - r.left, 1);
+            ASSERT_GE(r.bottom - r.top, 1);
+        }
+    }
+}
+
+TEST_F(FlipPuzzleTest, TheScreenStacksBackBoardBarModelAndClock) {
+    PutFilm("avi\\puzzle\\03_m", 40, 30, 2);
+    PutFilm("avi\\hej\\03_m", 40, 30, 2);
+    PutPicture("gfx\\hej\\back.bmp", 640, 480);
+    PutButton("gfx\\common\\pom");
+    PutButton("gfx\\common\\men");
+    struct Case {
+        bool second;
+    };
+    for (const Case& c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.second);
+        config_.Clear();
+        Config("[\\TROVIK\\PUZZLE]\nClockPos = {500, 10}\n[\\TROVIK\\hej]\nClockPos = {500, 10}\n");
+        RefPtr<Screen> screen =
+            c.second
+                ? BuildBPuzzleScreen(config_, PuzzleLevel{3, 1, 5, false, true}, String("hej"), 0)
+                : BuildPuzzleScreen(config_, PuzzleLevel{3, 1, 5, false, false});
+        Show(screen);
+        // The place of the first child of each kind.
+        int board = -1, bar = -1, model = -1, clock = -1, i = 0;
+        auto first = [&](int& at, bool is) {
+            if (is && at < 0) at = i;
+        };
+        for (const RefPtr<Sprite>& child : screen->Children()) {
+            first(board, dynamic_cast<PuzzleBoard*>(child.get()) != nullptr);
+            first(bar, child->HasName("HelpButton") || child->HasName("MenuButton"));
+            first(model, child->GetPos().x == 283 && child->GetPos().y == 404);
+            first(clock, child->HasName("ClockSprite"));
+            ++i;
+        }
+        ASSERT_GE(board, 1);  // after the background
+        ASSERT_GE(bar, 0);
+        ASSERT_GE(model, 0);
+        ASSERT_GE(clock, 0);
+        EXPECT_LT(board, bar);
+        EXPECT_LT(bar, model);
+        EXPECT_LT(model, clock);
+    }
+}
+
+TEST_F(FlipPuzzleTest, WithoutAClockNoTimeIsRecorded) {
+    PutPicture("gfx\\hej\\back.bmp", 640, 480);
+    struct Case {
+        bool second;
+        const char* table;
+    };
+    for (const Case& c : {Case{false, "Puzzle"}, Case{true, "00"}}) {
+        SCOPED_TRACE(c.second);
+        config_.Clear();
+        gameSound_.played_.clear();
+        const std::vector<int> before = Scores(c.table);
+        Config("[\\TROVIK\\PUZZLE]\nPuzzleSize = {2, 1}\n[\\TROVIK\\hej\\00]\nPuzzleSize = {2, 1}\n");
+        RefPtr<Screen> screen =
+            c.second
+                ? BuildBPuzzleScreen(config_, PuzzleLevel{3, 1, 5, false, true}, String("hej"), 0)
+                : BuildPuzzleScreen(config_, PuzzleLevel{3, 1, 5, false, true});
+        Show(screen);
+        ASSERT_EQ(Find("ClockSprite"), nullptr);
+        Solve();
+        Frame();
+        ASSERT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
+        EXPECT_EQ(Scores(c.table), before);
+        EXPECT_EQ(gameSound_.Count("wav\\common\\score_ok.wav") +
+                      gameSound_.Count("wav\\common\\score_no.wav"),
+                  0);
+        clock_.AdvanceMs(3001);
+        Frame();
+        EXPECT_EQ(Find("ScoreScreen"), nullptr);
     }
 }
 

@@ -166,6 +166,44 @@ TEST_F(LabyrinthTest, TheBallRollsCellByCellAlongTheCorridor) {
     EXPECT_EQ(ball.Cell(), (LabCell{0, 2}));
 }
 
+TEST_F(LabyrinthTest, AClickOutsideTheGridLeavesTheBallOnTheBoard) {
+    // The wall tops cover (100, 50)-(420, 290) of the screen: the opaque mask
+    // right of and below them maps outside the grid.
+    PutLevel("gfx\\Lab\\", "lab01.txt", "4 3\n...k\n.x.x\ns...\n");
+    Config(
+        "[\\TROVIK\\LAB]\nTransDown = {{{0, 0}, {640, 0}, {0, 440}, {640, 440}}}\n"
+        "TransUp = {{{100, 50}, {420, 50}, {100, 290}, {420, 290}}}\n");
+    Show(BuildLabScreen(config_, LabLevel{1, 1, 3, false}));
+    KulaSprite& ball = Ball();
+    ASSERT_EQ(ball.Cell(), (LabCell{0, 2}));
+    const POINT start = ball.Position();
+    struct Case {
+        POINT click;
+        const char* where;
+    };
+    const Case cases[] = {
+        {{500, 250}, "right of the bottom row"},
+        {{150, 350}, "below the start"},
+        {{600, 400}, "beyond the corner"},
+    };
+    for (const Case& c : cases) {
+        Click(c.click);
+        Roll(8000);
+        EXPECT_EQ(ball.Position().x, start.x) << c.where;
+        EXPECT_EQ(ball.Position().y, start.y) << c.where;
+        EXPECT_EQ(ball.Target().x, start.x) << c.where;
+        EXPECT_EQ(ball.Target().y, start.y) << c.where;
+    }
+    // Inside the grid clicks still move it: the cell (2, 2).
+    Click(POINT{100 + 80 * 2 + 40, 50 + 80 * 2 + 40});
+    Roll(8000);
+    EXPECT_EQ(ball.Cell(), (LabCell{2, 2}));
+    // Nor does a target set outside move it off.
+    ball.SetTarget(LabCell{6, 2});
+    Roll(8000);
+    EXPECT_EQ(ball.Cell(), (LabCell{2, 2}));
+}
+
 TEST_F(LabyrinthTest, TheNextCellPrefersTheDominantAxisAndSlides) {
     PutMaze();
     Show(BuildLabScreen(config_, LabLevel{1, 1, 3, false}));

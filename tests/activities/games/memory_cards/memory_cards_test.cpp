@@ -15,6 +15,7 @@
 #include "framework/modules/module_factory.h"
 #include "framework/widgets/clock_sprite.h"
 #include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/framework/menus/registry_scope.h"
 
 namespace {
 
@@ -96,6 +97,34 @@ class MemoryCardsTest : public GameScene {
         RefPtr<Sprite> sprite = Find(name);
         return sprite && sprite->IsActive();
     }
+    // Opens every pair of closed cards that match, then every card left.
+    template <class Card>
+    void PlayAll() {
+        for (Card* card : Cards<Card>())
+            for (Card* mate : Cards<Card>())
+                if (mate != card && card->GetState() == 0 && mate->GetState() == 0 &&
+                    Key(*card) == Key(*mate)) {
+                    Open(*card);
+                    Open(*mate);
+                    Frame();
+                }
+        for (Card* card : Cards<Card>())
+            if (card->GetState() == 0) {
+                Open(*card);
+                Frame();
+            }
+        Frame();
+    }
+    // "score" of every row of the table.
+    std::vector<int> Scores(const char* table) {
+        ScoreTable scores(config_, 10, String(table), 0);
+        std::vector<int> out;
+        for (int i = 0; i < scores.RowCount(); ++i)
+            if (!scores.RowEmpty(i)) out.push_back(scores.ValueAt(i));
+        return out;
+    }
+
+    RegistryScope registry_;
 };
 
 TEST_F(MemoryCardsTest, TheBoardDealsEveryFaceTwiceColumnByColumn) {
@@ -148,6 +177,56 @@ TEST_F(MemoryCardsTest, OddBoardsAndTwoPictureModeFillTheOrderFromItsStart) {
             EXPECT_EQ(perFace.size(), 4u);  // every face once
         }
     }
+}
+
+TEST_F(MemoryCardsTest, AGameEndsWhenNoCardIsLeftWithoutItsPair) {
+    struct Case {
+        const char* size;
+        bool second;
+    };
+    // Odd boards repeat a face on a third card; one card alone has no pair.
+    const std::vector<Case> cases = {
+        {"{3, 3}", false}, {"{5, 1}", false}, {"{1, 1}", false},
+        {"{3, 3}", true},  {"{1, 1}", true},
+    };
+    for (const Case& c : cases) {
+        config_.Clear();
+        gameSound_.played_.clear();
+        PutFaces("gfx\\animki\\", "01\\k-%d", 4);
+        PutFaces("gfx\\animki\\", "00\\01\\k-%d", 4);
+        Config(std::string("[\\TROVIK\\ANIMKI]\nClockPos = {500, 10}\nAnimSize = ") + c.size +
+               "\n");
+        ASSERT_NE(c.second ? ShowSecond(1) : ShowFirst(1), nullptr) << c.size;
+        if (c.second)
+            PlayAll<TollwenAnimkiCard>();
+        else
+            PlayAll<AnimkiCard>();
+        for (TollwenAnimkiCard* card : Cards<TollwenAnimkiCard>())
+            EXPECT_EQ(card->GetState(), kCardFound) << c.size << c.second;
+        EXPECT_FALSE(Shown("ClockSprite")) << c.size << c.second;
+        EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1) << c.size << c.second;
+    }
+}
+
+TEST_F(MemoryCardsTest, AThirdCardOfAFaceWaitsWhileItsPairIsStillHidden) {
+    PutFaces("gfx\\animki\\", "01\\k-%d", 4);
+    Config("[\\TROVIK\\ANIMKI]\nAnimSize = {3, 3}\n");
+    ASSERT_NE(ShowFirst(1), nullptr);
+    std::vector<AnimkiCard*> triple;
+    for (AnimkiCard* card : Cards())
+        if (card->PairId() == 0) triple.push_back(card);
+    ASSERT_EQ(triple.size(), 3u);
+    Open(*triple[0]);
+    Frame();
+    EXPECT_EQ(triple[0]->GetState(), kCardHovered | kCardOpen);
+    Open(*triple[1]);
+    Frame();
+    EXPECT_EQ(triple[0]->GetState(), kCardFound);
+    EXPECT_EQ(triple[1]->GetState(), kCardFound);
+    EXPECT_EQ(triple[2]->GetState(), 0);
+    Open(*triple[2]);
+    Frame();
+    EXPECT_EQ(triple[2]->GetState(), kCardFound);
 }
 
 TEST_F(MemoryCardsTest, TheCardFollowsThePointerAndOpensOnlyWhenClosed) {
@@ -315,18 +394,36 @@ TEST_F(MemoryCardsTest, TheFinishStopsTheClockPlaysTheSoundsAndOpensTheScoreScre
     EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
 }
 
-TEST_F(MemoryCardsTest, WithoutAClockTheScoreScreenDoesNotWait) {
+TEST_F(MemoryCardsTest, WithoutAClockNoTimeIsRecorded) {
+    struct Case {
+        bool second;
+        const char* table;
+    };
+    const std::vector<Case> cases = {{false, "Animki"}, {true, "Animki"}};
     PutFaces("gfx\\animki\\", "03\\k-%d", 1);
+    PutFaces("gfx\\animki\\", "00\\01\\k-%d", 1);
     PutPicture("gfx\\animki\\score\\back.bmp", 64, 48);
-    Config("[\\TROVIK\\ANIMKI]\nAnimSize = {2, 1}\nMataVer = 1\n");
-    ASSERT_NE(ShowFirst(3), nullptr);
-    for (AnimkiCard* card : Cards()) Open(*card);
-    Frame();
-    Frame();
-    ASSERT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
-    gameSound_.FinishAll();
-    Frame();
-    EXPECT_EQ(Find("ScoreScreen") != nullptr, gameSound_.Count("wav\\common\\score_ok.wav") == 1);
+    PutPicture("gfx\\animki\\00\\score\\back.bmp", 64, 48);
+    for (const Case& c : cases) {
+        config_.Clear();
+        gameSound_.played_.clear();
+        Config("[\\TROVIK\\ANIMKI]\nAnimSize = {2, 1}\nMataVer = 1\n");
+        const std::vector<int> before = Scores(c.table);
+        ASSERT_NE(c.second ? ShowSecond(1, false, true) : ShowFirst(3), nullptr);
+        for (TollwenAnimkiCard* card : Cards<TollwenAnimkiCard>()) Open(*card);
+        Frame();
+        Frame();
+        ASSERT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1) << c.second;
+        EXPECT_EQ(Scores(c.table), before) << c.second;
+        EXPECT_EQ(gameSound_.Count("wav\\common\\score_ok.wav") +
+                      gameSound_.Count("wav\\common\\score_no.wav"),
+                  0)
+            << c.second;
+        gameSound_.FinishAll();
+        clock_.AdvanceMs(3001);
+        Frame();
+        EXPECT_EQ(Find("ScoreScreen"), nullptr) << c.second;
+    }
 }
 
 TEST_F(MemoryCardsTest, TheLevelsOwnEndSoundReplacesTheCommonOnes) {

@@ -176,24 +176,26 @@ TEST_F(TangramTest, TurningNeedsADragAndWrapsAroundTheFrames) {
 TEST_F(TangramTest, TheFigureIsSolvedWithPairsOnEitherTarget) {
     struct Case {
         const char* name;
-        int offset;
-        bool swap;
+        int targets[7];  // of pieces 0 .. 6
+        int offset;      // of piece 6
         bool solved;
     };
     const Case cases[] = {
-        {"exact", 0, false, true},
-        {"pairs swapped", 0, true, true},
-        {"ten pixels off", 10, false, true},
-        {"eleven pixels off", 11, false, false},
+        {"exact", {0, 1, 2, 3, 4, 5, 6}, 0, true},
+        {"pairs swapped", {0, 1, 2, 5, 6, 3, 4}, 0, true},
+        {"ten pixels off", {0, 1, 2, 3, 4, 5, 6}, 10, true},
+        {"eleven pixels off", {0, 1, 2, 3, 4, 5, 6}, 11, false},
+        // Each target needs a piece of its own.
+        {"3 and 5 on one target", {0, 1, 2, 3, 4, 3, 6}, 0, false},
+        {"4 and 6 on one target", {0, 1, 2, 3, 6, 5, 6}, 0, false},
+        {"both pairs stacked", {0, 1, 2, 5, 4, 5, 4}, 0, false},
     };
     Settings();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShowLevel();
-        const int order[7] = {
-            0, 1, 2, c.swap ? 5 : 3, c.swap ? 6 : 4, c.swap ? 3 : 5, c.swap ? 4 : 6};
         for (int i = 0; i < 7; ++i) {
-            const POINT t = kTargets[order[i]];
+            const POINT t = kTargets[c.targets[i]];
             // Piece 1 must show state 1: one turn.
             Drag(i, POINT{t.x + (i == 6 ? c.offset : 0), t.y}, i == 1 ? 1 : 0);
             if (i < 6) {

@@ -296,9 +296,9 @@ TEST_F(YetiTest, TheWelcomeHidesThePointerAndKeepsTheMusicSilent) {
     EXPECT_EQ(hidden_.back(), false);
 }
 
-TEST_F(YetiTest, WithoutTheWelcomeThePointerStaysAndTheMusicStaysAtZero) {
+TEST_F(YetiTest, WithoutTheWelcomeThePointerStaysAndTheMusicIsLeftAlone) {
     MakeHunt({{100, 100}}, {0});
-    screen_->SetMusic("wav\\music\\a.wav", 0, true);
+    screen_->SetMusic("wav\\music\\a.wav", 96, true);
     screen_->Start();
     Updates(3);
     EXPECT_TRUE(hidden_.empty());
@@ -422,7 +422,8 @@ TEST_F(YetiBuildTest, TheModuleBuildsTheHuntFromTheConfiguration) {
     EXPECT_NE(dynamic_cast<ClockedVideoPicture*>(yeti->GetFrameList()->GetFrame(9).get()), nullptr);
 
     screen->Start();
-    EXPECT_EQ(sounds_.streams_, std::vector<std::string>{"wav\\music\\m1.wav@0"});
+    // No welcome: the music plays at once.
+    EXPECT_EQ(sounds_.streams_, std::vector<std::string>{"wav\\music\\m1.wav@96"});
     int value = 0;
     EXPECT_EQ(screen->GetExitCode(&value), 0);
 
@@ -438,6 +439,43 @@ TEST_F(YetiBuildTest, TheModuleBuildsTheHuntFromTheConfiguration) {
     EXPECT_EQ(screen->GetExitCode(&value), 2);
     EXPECT_EQ(value, 13);
     screen->Stop();
+}
+
+TEST_F(YetiBuildTest, TheMusicIsSilentOnlyWhileTheWelcomeSpeaks) {
+    struct Case {
+        const char* yeti;
+        const char* startStream;
+        bool raised;  // to 96 once the welcome has ended
+    };
+    const Case cases[] = {
+        {"PowitaWav = 1\n", "wav\\music\\m1.wav@0", true},
+        {"", "wav\\music\\m1.wav@96", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yeti);
+        config_.Clear();
+        sounds_.streams_.clear();
+        sounds_.volumes_.clear();
+        ParseConfigString(config_, (std::string("[\\TROVIK]\nMusic = {\"wav\\\\music\\\\m1.wav\"}\n"
+                                                "[\\TROVIK\\YETI]\n") +
+                                    c.yeti + "L = {92, \"yeti\", \"pic\", 3}\n")
+                                       .c_str());
+        RegisterYetiModules(config_);
+        RefPtr<Module> module = BuildModule(config_, config_.GetList("\\TROVIK\\YETI\\L"));
+        auto* wrapper = dynamic_cast<PleaseWaitModule*>(module.get());
+        ASSERT_NE(wrapper, nullptr);
+        auto* yetiModule = dynamic_cast<YetiModule*>(wrapper->Wrapped().get());
+        ASSERT_NE(yetiModule, nullptr);
+        RefPtr<Screen> screen = yetiModule->CreateScreen();
+        ASSERT_NE(screen, nullptr);
+        screen->Start();
+        EXPECT_EQ(sounds_.streams_, std::vector<std::string>{c.startStream});
+        sounds_.FinishAll();
+        screen->Update();
+        EXPECT_EQ(sounds_.volumes_.size(), c.raised ? 1u : 0u);
+        screen->Stop();
+        TheModuleMakers().Clear();
+    }
 }
 
 }  // namespace
