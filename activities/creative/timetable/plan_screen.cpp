@@ -91,10 +91,9 @@ RefPtr<PlanScreen> BuildPlanScreen(Registry& config, int number, int first, int 
     PlanScreen* plan = screen.get();
     AddPrinting(config, *screen, 8400, true, [weak, plan](const PrinterChoice& choice) mutable {
         if (!weak.Lock()) return;
-        if (HDC printer = CreateChosenPrinterContext(choice)) {
-            PrintPlan(*plan, printer);
-            DeleteDC(printer);
-        }
+        HDC printer = CreateChosenPrinterContext(choice);
+        PrintPlan(*plan, printer);
+        if (printer) DeleteDC(printer);
     });
     screen->SetMusic(ModuleMusicName(config, "PLAN").c_str(), 91, true);
     return screen;
@@ -142,8 +141,7 @@ HGLOBAL BuildPlanDib(PlanScreen& screen) {
 
 bool PrintPlan(PlanScreen& screen, HDC printer) {
     HGLOBAL page = BuildPlanDib(screen);
-    if (!page) return false;
-    if (printer) PrintDib(page, kPrintBestFit, 1, 1, "TROVIK - Kolorowanka", printer);
-    DestroyDib(page);
-    return printer != nullptr;
+    const bool printed = PrintDib(page, kPrintBestFit, 1, 1, "TROVIK - Kolorowanka", printer) == 0;
+    if (page) DestroyDib(page);
+    return printed;
 }

@@ -111,6 +111,22 @@ TEST_F(PlanTest, PrintsThePictureWithTheTexts) {
     EXPECT_FALSE(PrintPlan(*missing, nullptr));
 }
 
+TEST_F(PlanTest, APrintThatFailsIsLoggedAndNotReported) {
+    RefPtr<PlanScreen> screen = Build();
+    const std::string out = (own_ / "no" / "folder" / "plan.png").string();
+    setenv("TROVIK_PRINT_TO", out.c_str(), 1);
+    HDC printer = CreatePrinterDC(DefaultPrintDevice(), A4Page(false));
+    unsetenv("TROVIK_PRINT_TO");
+    ASSERT_NE(printer, nullptr);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(PrintPlan(*screen, printer));
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    DeleteDC(printer);
+    EXPECT_NE(logged.find("was not printed (16)"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("cannot write " + out), std::string::npos) << logged;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST_F(PlanTest, ThePrintButtonAlwaysAsksAndTheDialogPrintsThisScreen) {
     const std::string out = (own_ / "dialog.png").string();
     setenv("TROVIK_PRINT_TO", out.c_str(), 1);
