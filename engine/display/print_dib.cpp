@@ -1,8 +1,11 @@
 #include "engine/display/print_dib.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "engine/display/dib.h"
+#include "platform/crt/codepage.h"
 #include "platform/print/printer.h"
 
 namespace {
@@ -10,6 +13,30 @@ namespace {
 LONG Trunc(double v) { return static_cast<LONG>(v); }
 // v + 0.5 cut toward zero.
 LONG RoundHalf(double v) { return static_cast<LONG>(v + 0.5); }
+
+const char* FailedStep(int code) {
+    switch (code) {
+        case 20: return "there is no picture";
+        case 3: return "the picture cannot be read";
+        case 6: return "there is no usable printer";
+        case 11: return "the document did not start";
+        case 14: return "the page did not start";
+        case 9: return "the picture could not be drawn on the page";
+        case 16: return "the page was not finished";
+        case 17: return "the document was not finished";
+        default: return "unknown step";
+    }
+}
+
+int Failure(int code, const char* documentName, HDC dc) {
+    const std::string reason = PrinterFailureReason(dc);
+    std::fprintf(stderr, "trovik: \"%s\" was not printed (%d): %s%s%s\n",
+                 Cp1250ToUtf8(documentName ? documentName : "").c_str(), code, FailedStep(code),
+                 reason.empty() ? "" : ": ", reason.c_str());
+    return code;
+}
+
+int PrintDibSteps(HGLOBAL dib, int fit, int x, int y, const char* documentName, HDC dc);
 
 }  // namespace
 
@@ -33,6 +60,13 @@ RECT ComputePrintRect(int fit, int x, int y, LONG w, LONG h, int horzRes, int ve
 }
 
 int PrintDib(HGLOBAL dib, int fit, int x, int y, const char* documentName, HDC dc) {
+    const int code = PrintDibSteps(dib, fit, x, y, documentName, dc);
+    return code == 0 ? 0 : Failure(code, documentName, dc);
+}
+
+namespace {
+
+int PrintDibSteps(HGLOBAL dib, int fit, int x, int y, const char* documentName, HDC dc) {
     if (!dib) return 20;
     auto* info = static_cast<BITMAPINFO*>(GlobalLock(dib));
     if (!info) return 3;
@@ -84,3 +118,5 @@ int PrintDib(HGLOBAL dib, int fit, int x, int y, const char* documentName, HDC d
     if (EndDoc(dc) <= 0) return 17;
     return 0;
 }
+
+}  // namespace

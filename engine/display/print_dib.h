@@ -18,5 +18,6 @@ RECT ComputePrintRect(int fit, int x, int y, LONG w, LONG h, int horzRes, int ve
 // Returns 0, or the failing step: 20 no DIB, 3 the DIB cannot be locked (or
 // has no pixels), 6 no usable device context, 11 StartDocA, 14 StartPage,
 // 9 StretchDIBits, 16 EndPage, 17 EndDoc. A document that fails after it
-// started is aborted, and the DIB is always unlocked again.
+// started is aborted, and the DIB is always unlocked again. A failure is
+// logged on stderr with its step and the printer's reason.
 int PrintDib(HGLOBAL dib, int fit, int x, int y, const char* documentName, HDC dc);

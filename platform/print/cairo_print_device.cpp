@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,16 +29,17 @@ public:
 
     bool StartDoc(const std::string& name, const PageSetup& page) override {
         Drop();
+        reason_.clear();
         name_ = Cp1250ToUtf8(name);
         page_ = page;
         if (spool_) {
-            if (DefaultPrinterName().empty()) return false;
+            if (DefaultPrinterName().empty()) return Fail("there is no default CUPS destination");
             const char* dir = std::getenv("TMPDIR");
             std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/trovik-print-XXXXXX.pdf";
             std::vector<char> buffer(pattern.begin(), pattern.end());
             buffer.push_back('\0');
             const int fd = mkstemps(buffer.data(), 4);
-            if (fd < 0) return false;
+            if (fd < 0) return Fail("cannot make the spool file " + pattern + ": " + std::strerror(errno));
             close(fd);
             path_ = buffer.data();
         }
@@ -45,34 +47,40 @@ public:
         if (png_) return true;
         pdf_ = cairo_pdf_surface_create(path_.c_str(), page.width * 72.0 / page.dpiX,
                                         page.height * 72.0 / page.dpiY);
-        if (cairo_surface_status(pdf_) != CAIRO_STATUS_SUCCESS) {
+        if (const cairo_status_t status = cairo_surface_status(pdf_); status != CAIRO_STATUS_SUCCESS) {
             Drop();
-            return false;
+            return Fail("cannot write " + path_ + ": " + cairo_status_to_string(status));
         }
         cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_TITLE, name_.c_str());
         return true;
     }
 
-    bool StartPage() override { return png_ || pdf_; }
+    bool StartPage() override { return png_ || pdf_ || Fail("no document is open"); }
 
     bool EndPage(const PixelTarget& page) override {
         // 0x00RRGGBB words are cairo's RGB24 on this machine.
         cairo_surface_t* image = cairo_image_surface_create_for_data(
             page.pixels, CAIRO_FORMAT_RGB24, page.width, page.height, page.pitch);
-        bool ok = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
-        if (ok && png_) {
-            ok = cairo_surface_write_to_png(image, path_.c_str()) == CAIRO_STATUS_SUCCESS;
-        } else if (ok && pdf_) {
+        cairo_status_t status = cairo_surface_status(image);
+        bool ok = status == CAIRO_STATUS_SUCCESS;
+        if (!ok) {
+            Fail(std::string("cannot hold the page: ") + cairo_status_to_string(status));
+        } else if (png_) {
+            status = cairo_surface_write_to_png(image, path_.c_str());
+            ok = status == CAIRO_STATUS_SUCCESS || Fail("cannot write " + path_ + ": " + cairo_status_to_string(status));
+        } else if (pdf_) {
             cairo_t* cr = cairo_create(pdf_);
             cairo_scale(cr, 72.0 / page_.dpiX, 72.0 / page_.dpiY);
             cairo_set_source_surface(cr, image, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
             cairo_paint(cr);
             cairo_show_page(cr);
-            ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+            status = cairo_status(cr);
+            ok = status == CAIRO_STATUS_SUCCESS || Fail("cannot draw the page into " + path_ + ": " +
+                                                        cairo_status_to_string(status));
             cairo_destroy(cr);
         } else {
-            ok = false;
+            ok = Fail("no document is open");
         }
         cairo_surface_destroy(image);
         return ok;
@@ -82,16 +90,21 @@ public:
         bool ok = true;
         if (pdf_) {
             cairo_surface_finish(pdf_);
-            ok = cairo_surface_status(pdf_) == CAIRO_STATUS_SUCCESS;
+            const cairo_status_t status = cairo_surface_status(pdf_);
+            ok = status == CAIRO_STATUS_SUCCESS || Fail("cannot write " + path_ + ": " + cairo_status_to_string(status));
             cairo_surface_destroy(pdf_);
             pdf_ = nullptr;
         }
         if (spool_) {
             if (ok) {
                 const std::string printer = DefaultPrinterName();
-                ok = !printer.empty() &&
-                     cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), path_.c_str(), name_.c_str(), 0,
-                                    nullptr) > 0;
+                if (printer.empty()) {
+                    ok = Fail("there is no default CUPS destination");
+                } else if (cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), path_.c_str(), name_.c_str(), 0,
+                                          nullptr) <= 0) {
+                    const char* why = cupsLastErrorString();
+                    ok = Fail("CUPS refused the job for " + printer + ": " + (why && *why ? why : "no reason given"));
+                }
             }
             std::remove(path_.c_str());
         }
@@ -100,8 +113,14 @@ public:
     }
 
     void AbortDoc() override { Drop(); }
+    std::string FailureReason() const override { return reason_; }
 
 private:
+    bool Fail(std::string reason) {
+        reason_ = std::move(reason);
+        return false;
+    }
+
     // Forgets an unfinished document and its file.
     void Drop() {
         if (pdf_) {
@@ -120,6 +139,7 @@ private:
     std::string name_;
     PageSetup page_;
     cairo_surface_t* pdf_ = nullptr;
+    std::string reason_;
 };
 
 }  // namespace

@@ -53,6 +53,8 @@ public:
     virtual bool EndDoc() = 0;
     // Drops the document; nothing of it is printed.
     virtual void AbortDoc() = 0;
+    // Why the last step that failed did not succeed; empty when none failed.
+    virtual std::string FailureReason() const { return {}; }
 };
 
 // The default CUPS destination, or the file TROVIK_PRINT_TO names.
@@ -74,6 +76,9 @@ int StartPage(HDC dc);
 int EndPage(HDC dc);
 int EndDoc(HDC dc);
 int AbortDoc(HDC dc);
+// Why the last printer call on dc failed, as its device tells it; empty for
+// other device contexts and when nothing failed.
+std::string PrinterFailureReason(HDC dc);
 // The previous mode; 0 for a bad mode. Pixels are always copied whole
 // (COLORONCOLOR); the mode is kept only to be given back.
 int SetStretchBltMode(HDC dc, int mode);

@@ -33,40 +33,54 @@ PrinterDC::~PrinterDC() {
     if (state_ != State::Idle) device_->AbortDoc();
 }
 
+int PrinterDC::Failed(const char* step, const char* why) {
+    reason_ = std::string(step) + ": ";
+    if (why) {
+        reason_ += why;
+    } else {
+        const std::string device = device_->FailureReason();
+        reason_ += device.empty() ? "the printer refused it" : device;
+    }
+    return SP_ERROR;
+}
+
 int PrinterDC::StartDoc(const DOCINFOA* info) {
-    if (state_ != State::Idle) return SP_ERROR;
+    if (state_ != State::Idle) return Failed("StartDoc", "a document is already open");
+    reason_.clear();
     const std::string name = info && info->lpszDocName ? info->lpszDocName : "";
-    if (!device_->StartDoc(name, page_)) return SP_ERROR;
+    if (!device_->StartDoc(name, page_)) return Failed("StartDoc");
     state_ = State::InDoc;
     return NextJob();
 }
 
 int PrinterDC::StartPage() {
-    if (state_ != State::InDoc) return SP_ERROR;
+    if (state_ != State::InDoc) return Failed("StartPage", "no document, or a page is open");
     std::fill(pixels.begin(), pixels.end(), 0xFFFFFFu);
-    if (!device_->StartPage()) return SP_ERROR;
+    if (!device_->StartPage()) return Failed("StartPage");
     state_ = State::InPage;
     return 1;
 }
 
 int PrinterDC::EndPage() {
-    if (state_ != State::InPage) return SP_ERROR;
+    if (state_ != State::InPage) return Failed("EndPage", "no page is open");
     state_ = State::InDoc;
-    return device_->EndPage(Target()) ? 1 : SP_ERROR;
+    return device_->EndPage(Target()) ? 1 : Failed("EndPage");
 }
 
 int PrinterDC::EndDoc() {
-    if (state_ == State::Idle) return SP_ERROR;
+    if (state_ == State::Idle) return Failed("EndDoc", "no document is open");
     if (state_ == State::InPage && EndPage() <= 0) {
+        const std::string reason = reason_;
         AbortDoc();
+        reason_ = reason;
         return SP_ERROR;
     }
     state_ = State::Idle;
-    return device_->EndDoc() ? 1 : SP_ERROR;
+    return device_->EndDoc() ? 1 : Failed("EndDoc");
 }
 
 int PrinterDC::AbortDoc() {
-    if (state_ == State::Idle) return SP_ERROR;
+    if (state_ == State::Idle) return Failed("AbortDoc", "no document is open");
     state_ = State::Idle;
     device_->AbortDoc();
     return 1;
@@ -121,6 +135,11 @@ int EndDoc(HDC dc) {
 int AbortDoc(HDC dc) {
     PrinterDC* p = AsPrinter(dc);
     return p ? p->AbortDoc() : SP_ERROR;
+}
+
+std::string PrinterFailureReason(HDC dc) {
+    const PrinterDC* p = dc ? AsPrinter(dc) : nullptr;
+    return p ? p->FailureReason() : std::string();
 }
 
 int SetStretchBltMode(HDC dc, int mode) {

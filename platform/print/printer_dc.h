@@ -22,11 +22,15 @@ public:
     int EndDoc();
     int AbortDoc();
     int SetStretchMode(int mode);
+    const std::string& FailureReason() const { return reason_; }
 
 private:
+    int Failed(const char* step, const char* why = nullptr);
+
     enum class State { Idle, InDoc, InPage };
     std::unique_ptr<PrintDevice> device_;
     PageSetup page_;
     State state_ = State::Idle;
     int stretchMode_ = BLACKONWHITE;
+    std::string reason_;
 };

@@ -31,3 +31,14 @@ bool RecordingPrinter::EndDoc() {
 }
 
 void RecordingPrinter::AbortDoc() { record_->calls.push_back("AbortDoc"); }
+
+std::string RecordingPrinter::FailureReason() const {
+    switch (failAt_) {
+        case PrintStep::StartDoc: return "the recording printer refuses StartDoc";
+        case PrintStep::StartPage: return "the recording printer refuses StartPage";
+        case PrintStep::EndPage: return "the recording printer refuses EndPage";
+        case PrintStep::EndDoc: return "the recording printer refuses EndDoc";
+        case PrintStep::None: break;
+    }
+    return {};
+}

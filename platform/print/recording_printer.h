@@ -26,6 +26,8 @@ public:
     bool EndPage(const PixelTarget& page) override;
     bool EndDoc() override;
     void AbortDoc() override;
+    // Names the step the printer was told to fail at.
+    std::string FailureReason() const override;
 
 private:
     std::shared_ptr<PrintRecord> record_;

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <memory>
+
+#include "engine/files/stream.h"
+#include "engine/files/virtual_file_system.h"
 
 namespace {
 
@@ -65,12 +67,14 @@ std::optional<std::vector<PatternArea>> ParsePatternAreas(std::string_view text)
 }
 
 std::optional<std::vector<PatternArea>> ReadPatternFile(const char* windowsPath) {
-    std::string path(windowsPath ? windowsPath : "");
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    VirtualFileSystem* files = TheFileSystem();
+    if (!files || !windowsPath) return std::nullopt;
+    std::unique_ptr<Stream> stream = files->OpenRead(windowsPath, kOpenRead);
+    if (!stream) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (uint32_t n = stream->Read(buffer, sizeof buffer); n > 0; n = stream->Read(buffer, sizeof buffer))
+        text.append(buffer, n);
     return ParsePatternAreas(text);
 }
 

@@ -21,8 +21,8 @@ struct PatternArea {
 // missing or malformed.
 std::optional<std::vector<PatternArea>> ParsePatternAreas(std::string_view text);
 
-// The file read from the current folder (a Windows path); nothing when it
-// cannot be read or parsed.
+// The file read through the program's file system; nothing when it cannot
+// be read or parsed.
 std::optional<std::vector<PatternArea>> ReadPatternFile(const char* windowsPath);
 
 // The line the authoring mode writes for an area.

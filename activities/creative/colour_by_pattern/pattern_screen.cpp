@@ -199,6 +199,8 @@ void WzoryKoloryColorSprite::RecordArea(POINT at) {
 
 void WzoryKoloryColorSprite::CompletionTest() {
     const int total = static_cast<int>(areas_.size());
+    // A picture whose areas could not be read cannot be finished.
+    if (total == 0) return;
     const int free = config_.GetInt(Format("\\TROVIK\\WZORYKOLORY\\FreePixels%02d", n_), 0);
     // One click may fill several areas: all but `free` done is enough.
     if (done_ >= total - free || done_ == total) Finish();

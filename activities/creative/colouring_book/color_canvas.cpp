@@ -1,5 +1,6 @@
 #include "activities/creative/colouring_book/color_canvas.h"
 
+#include "engine/display/pixel_packing.h"
 #include "engine/pictures/flood_fill_surface.h"
 #include "engine/pictures/image_loader.h"
 #include "engine/sound/sound.h"
@@ -26,6 +27,9 @@ void ColorSprite::FillAt(POINT at, COLORREF colour) {
     if (!picture_) return;
     const COLORREF under = ReadSurfacePixel(at, *picture_);
     if (under == 0 || under == colour) return;
+    // A colour the surface would hold as black would paint an outline that
+    // no later fill crosses: it paints nothing, like colour 0.
+    if (PixelColourFromRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)) == 0) return;
     FloodFillSurface(colour, at, *picture_);
     // A 16-bit surface holds the colour rounded: the records keep what the
     // surface reads back, and an area that already had that colour is no fill.

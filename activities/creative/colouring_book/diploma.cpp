@@ -52,15 +52,14 @@ HGLOBAL BuildDiplomaDib() {
     return page;
 }
 
-void PrintDiploma(const String& driverName, const String& printerName,
+bool PrintDiploma(const String& driverName, const String& printerName,
                   const PrinterSettings& settings) {
     HGLOBAL page = BuildDiplomaDib();
-    if (!page) return;
-
-    if (HDC printer = ThePrintSpooler().CreatePrinterContext(driverName, printerName, settings)) {
-        PrintDib(page, kPrintBestFit, 1, 1, "TROVIK - Kolorowanka", printer);
-        DeleteDC(printer);
-    }
-    DestroyDib(page);
+    HDC printer = page ? ThePrintSpooler().CreatePrinterContext(driverName, printerName, settings) : nullptr;
+    // A failure is logged by the print itself.
+    const bool printed = PrintDib(page, kPrintBestFit, 1, 1, "TROVIK - Kolorowanka", printer) == 0;
+    if (printer) DeleteDC(printer);
+    if (page) DestroyDib(page);
+    return printed;
 }
 

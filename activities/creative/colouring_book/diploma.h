@@ -13,5 +13,6 @@ HGLOBAL BuildDiplomaDib();
 
 // The diploma frame with the current screen's canvas at (104, 76), printed
 // fitted to the page. Nothing without the frame, the canvas or the printer.
-void PrintDiploma(const String& driverName, const String& printerName,
+// True when the page was printed; a failure is logged.
+bool PrintDiploma(const String& driverName, const String& printerName,
                   const PrinterSettings& settings);

@@ -43,8 +43,8 @@ RefPtr<SwitchButton> MakeSubtitleSwitch() {
     frames->Add(SwitchFrame("gfx\\film\\tekst00.bmp"));
     auto button = MakeRef<SwitchButton>(POINT{180, 440}, false);
     button->SetFrameList(frames);
-    AddState(*button, MakeRef<SampleSound>("wav\\film\\text.wav", 100), 0, 0);
-    AddState(*button, MakeRef<SampleSound>("wav\\film\\notext.wav", 100), 1, 0);
+    AddState(*button, MakeRef<SampleSound>("wav\\film\\text.wav", 100), 0, -1);
+    AddState(*button, MakeRef<SampleSound>("wav\\film\\notext.wav", 100), 1, -1);
     button->PreloadSounds();
     return button;
 }

@@ -91,9 +91,14 @@ void SamograjTrackButton::SwitchOff() {
 void SamograjTrackButton::Update() {
     StateSprite::Update();
     if (!finishing_ || !frames_) return;
-    if (frames_->GetFrameIndex() == frames_->GetFrameCount() - 1) {
+    // A clip may skip frames: having wrapped to an earlier frame also means
+    // the loop's end went by.
+    const int frame = frames_->GetFrameIndex();
+    if (frame >= frames_->GetFrameCount() - 1 || frame < finishFrame_) {
         SetStateIfEnabled(0);
         finishing_ = false;
+    } else {
+        finishFrame_ = frame;
     }
 }
 
@@ -117,6 +122,7 @@ void SamograjTrackButton::OnLButtonDown(Cursor& /*cursor*/) {
         if (screen) screen->SetTrackVolume(track_, 0);
         on_ = false;
         finishing_ = true;
+        finishFrame_ = frames_ ? frames_->GetFrameIndex() : 0;
     }
 }
 

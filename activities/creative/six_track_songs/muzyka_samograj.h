@@ -60,6 +60,8 @@ class SamograjTrackButton : public StateSprite {
     int track_;
     bool on_ = false;
     bool finishing_ = false;
+    // The clip's frame when last seen while finishing.
+    int finishFrame_ = 0;
 };
 
 class SamograjSongButton : public HoverCountButton {

@@ -36,7 +36,10 @@ PlanField::PlanField(POINT pos) : EditField(pos, CreateAppFont(0, 15, 0, 0), COL
 }
 
 void PlanField::OnChar(int code) {
-    if (code == 9 || (code != 8 && code != 13 && code != 27 && GetText().Length() >= kMaxLength)) {
+    const bool editing = code == 8 || code == 13 || code == 27;
+    // Other control characters (tab among them) are not text.
+    const bool control = (code >= 0 && code < 32) || code == 127;
+    if (!editing && (control || GetText().Length() >= kMaxLength)) {
         NoteKey();
         return;
     }
@@ -83,7 +86,7 @@ RefPtr<PlanScreen> BuildPlanScreen(Registry& config, int number, int first, int 
     int mask = kBarHelp | kBarMenu;
     if (number > first) mask |= kBarPrev;
     if (number < last) mask |= kBarNext;
-    AddButtonBar(config, *screen, mask, "plan", 440);
+    AddModuleButtonBar(config, *screen, mask, "plan", 440, nullptr);
     config.SetCurrentSection("\\TROVIK\\PLAN");
     // The dialog's OK button prints this screen; the dialog lives in it, so
     // it holds the screen weakly.
@@ -91,10 +94,9 @@ RefPtr<PlanScreen> BuildPlanScreen(Registry& config, int number, int first, int 
     PlanScreen* plan = screen.get();
     AddPrinting(config, *screen, 8400, true, [weak, plan](const PrinterChoice& choice) mutable {
         if (!weak.Lock()) return;
-        if (HDC printer = CreateChosenPrinterContext(choice)) {
-            PrintPlan(*plan, printer);
-            DeleteDC(printer);
-        }
+        HDC printer = CreateChosenPrinterContext(choice);
+        PrintPlan(*plan, printer);
+        if (printer) DeleteDC(printer);
     });
     screen->SetMusic(ModuleMusicName(config, "PLAN").c_str(), 91, true);
     return screen;
@@ -142,8 +144,7 @@ HGLOBAL BuildPlanDib(PlanScreen& screen) {
 
 bool PrintPlan(PlanScreen& screen, HDC printer) {
     HGLOBAL page = BuildPlanDib(screen);
-    if (!page) return false;
-    if (printer) PrintDib(page, kPrintBestFit, 1, 1, "TROVIK - Kolorowanka", printer);
-    DestroyDib(page);
-    return printer != nullptr;
+    const bool printed = PrintDib(page, kPrintBestFit, 1, 1, "TROVIK - Kolorowanka", printer) == 0;
+    if (page) DestroyDib(page);
+    return printed;
 }

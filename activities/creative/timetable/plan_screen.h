@@ -48,7 +48,8 @@ RefPtr<PlanScreen> BuildPlanScreen(Registry& config, int number, int first, int 
 // The timetable picture's upper 440 rows with the cells' texts, as a packed
 // DIB (the caller destroys it); null when the picture does not load.
 HGLOBAL BuildPlanDib(PlanScreen& screen);
-// Prints the page on the printer context; false when there was nothing to print.
+// Prints the page on the printer context (null: none could be made). True
+// only when it was printed; a failure is logged.
 bool PrintPlan(PlanScreen& screen, HDC printer);
 
 class PlanModule : public LevelModule {

@@ -14,10 +14,11 @@ HtmlFile::HtmlFile(const char* path) {
     files->DeleteFile(path);
     // Opened through OpenWrite so that a new file keeps the spelling it was given.
     stream_ = files->OpenWrite(path, kOpenWrite);
+    if (stream_ && stream_->Kind() == -2) stream_.reset();
 }
 
 void HtmlFile::WriteBytes(const char* bytes, std::size_t n) {
-    if (stream_ && n > 0) stream_->Write(bytes, static_cast<uint32_t>(n));
+    if (stream_ && n > 0 && stream_->Write(bytes, static_cast<uint32_t>(n)) != n) shortWrite_ = true;
 }
 
 void HtmlFile::Write(const char* text) {

@@ -16,6 +16,8 @@ class HtmlFile {
     HtmlFile& operator=(const HtmlFile&) = delete;
 
     bool IsOpen() const { return stream_ != nullptr; }
+    // Open, and every byte so far written.
+    bool AllWritten() const { return stream_ != nullptr && !shortWrite_; }
     // The file's path up to its last "\", or "." when it has none.
     const String& PageFolder() const { return folder_; }
 
@@ -35,6 +37,7 @@ class HtmlFile {
 
     std::unique_ptr<Stream> stream_;
     String folder_;
+    bool shortWrite_ = false;
 };
 
 // The text up to its first NUL, tab or blank.

@@ -155,7 +155,7 @@ void WritePageFooter(HtmlFile& file, Registry& config) {
     file.Write(config.GetString("\\TROVIK\\WWWEDIT\\Company", ""));
 }
 
-void WritePage(PageDocument& document, const char* path) {
+bool WritePage(PageDocument& document, const char* path) {
     HtmlFile file(path);
     file.Write("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">");
     file.NewLine();
@@ -180,4 +180,5 @@ void WritePage(PageDocument& document, const char* path) {
         file.NewLine();
         document.ResetWritten();
     }
+    return file.AllWritten();
 }

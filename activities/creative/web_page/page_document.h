@@ -94,7 +94,7 @@ class PageDocument : public RefCounted {
 };
 
 // Writes the whole page file at path (a Windows path through the program's
-// file system).
-void WritePage(PageDocument& document, const char* path);
+// file system). True when the whole file was written.
+bool WritePage(PageDocument& document, const char* path);
 void WritePageMeta(HtmlFile& file, Registry& config);
 void WritePageFooter(HtmlFile& file, Registry& config);

@@ -1,8 +1,10 @@
 #include "activities/creative/web_page/page_folders.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/config/registry.h"
@@ -48,29 +50,49 @@ String FindDocumentsFolder(Registry& config) {
     return path;
 }
 
+namespace {
+
+// The number at the start of text by atoi's rules (blanks, a sign, digits),
+// saturated instead of overflowing.
+long long LeadingNumber(const char* text) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    constexpr long long kLimit = std::numeric_limits<int>::max();
+    long long n = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) n = std::min(kLimit + 1, n * 10 + (*text - '0'));
+    return negative ? -n : n;
+}
+
+}  // namespace
+
 String MakePageFolder(Registry& config) {
     const String docs = FindDocumentsFolder(config);
     const String prefix = config.GetString("\\TROVIK\\WWWEDIT\\PageDir", "");
     const int length = prefix.Length();
     const std::string scan = docs.Str() + "\\";
-    int largest = 0;
+    long long largest = 0;
     VirtualFileSystem* files = TheFileSystem();
-    if (files) {
-        for (std::unique_ptr<Finder> finder = files->FindFirst(scan.c_str()); finder && finder->IsValid();
-             finder->Next()) {
-            const char* name = finder->Name();
-            if (!(finder->Attributes() & 0x10)) continue;
-            if (static_cast<int>(std::strlen(name)) <= length) continue;
-            if (length > 0 && CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name, length,
-                                             prefix.c_str(), length) != CSTR_EQUAL)
-                continue;
-            const int n = std::atoi(name + length);
-            if (n > largest) largest = n;
-        }
+    if (!files || !files->IsDirectory(docs.c_str())) return String();
+    for (std::unique_ptr<Finder> finder = files->FindFirst(scan.c_str()); finder && finder->IsValid();
+         finder->Next()) {
+        const char* name = finder->Name();
+        if (!(finder->Attributes() & 0x10)) continue;
+        if (static_cast<int>(std::strlen(name)) <= length) continue;
+        if (length > 0 && CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name, length,
+                                         prefix.c_str(), length) != CSTR_EQUAL)
+            continue;
+        largest = std::max(largest, LeadingNumber(name + length));
     }
-    char number[16];
-    std::snprintf(number, sizeof number, "%02d", largest + 1);
-    const String folder(scan + prefix.Str() + number);
-    if (files) files->MakeDirectory(folder.c_str());
-    return folder;
+    // A name that is taken but is no folder (a file "08") does not stop the
+    // numbering; a folder that cannot be made at all gives no page folder.
+    constexpr int kTries = 100;
+    for (long long n = largest + 1; n <= std::numeric_limits<int>::max() && n <= largest + kTries; ++n) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", static_cast<int>(n));
+        const String folder(scan + prefix.Str() + number);
+        if (files->MakeDirectory(folder.c_str()) == 0) return folder;
+        if (!files->Exists(folder.c_str()) && !files->IsDirectory(folder.c_str())) break;
+    }
+    return String();
 }

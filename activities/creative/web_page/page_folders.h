@@ -8,5 +8,6 @@ class Registry;
 
 // Created when missing.
 String FindDocumentsFolder(Registry& config);
-// One more than the largest number of the page folders already there.
+// Numbered one more than the largest number of the page folders already
+// there, never one that exists; empty when no folder could be made.
 String MakePageFolder(Registry& config);

@@ -17,6 +17,8 @@
 #include "framework/scene/picture_group.h"
 #include "framework/scene/scene_host.h"
 #include "framework/widgets/common_buttons.h"
+#include "platform/crt/codepage.h"
+#include "platform/files/paths.h"
 #include "platform/fonts/text.h"
 
 namespace {
@@ -218,7 +220,7 @@ class SaveButton : public Button {
     void OnLButtonDown(Cursor& cursor) override {
         Button::OnLButtonDown(cursor);
         const String folder = MakePageFolder(config_);
-        WritePage(*document_, (folder.Str() + "\\index.html").c_str());
+        if (folder.IsEmpty() || !WritePage(*document_, (folder.Str() + "\\index.html").c_str())) return;
         RefPtr<Sprite> container = ParentInCurrentScreen(this);
         auto* panel = dynamic_cast<Screen*>(container.get());
         if (!panel) return;
@@ -544,9 +546,17 @@ RefPtr<Screen> BuildFontSizeControl(POINT pos, RefPtr<TextDocument> document) {
 }
 
 String SavedPageMessage(Registry& config, const String& folder) {
-    String shown = folder;
-    const String separator = config.GetString("\\TROVIK\\DirSeparator", "\\");
-    if (!(separator == "\\")) shown.ReplaceAll("\\", separator.c_str());
+    // The folder as it stands on the disk; a folder that is not there keeps
+    // its program path, with the configured separator.
+    String shown;
+    ResolvedPath disk;
+    if (ResolvePath(folder.Str(), PathUse::kExisting, disk) && disk.exists) {
+        shown = String(Utf8ToCp1250(disk.linux_path, '?'));
+    } else {
+        shown = folder;
+        const String separator = config.GetString("\\TROVIK\\DirSeparator", "\\");
+        if (!(separator == "\\")) shown.ReplaceAll("\\", separator.c_str());
+    }
     if (config.GetInt("\\TROVIK\\WWWEDIT\\EnglishMode", 0) != 0)
         return String("Your page has been saved in the \n" + shown.Str() +
                       " directory.\nIf you want to look at it, go to this directory and double click INDEX.");

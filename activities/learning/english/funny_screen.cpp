@@ -171,21 +171,20 @@ void FunnyScreen::ShowTranslateState() {
     b->SetRestState(translation_ ? 2 : 0);
 }
 
-void FunnyScreen::BringBottomToFront() {
-    if (children_.empty()) return;
-    if (AtRest()) {
-        std::rotate(children_.begin(), children_.begin() + 1, children_.end());
-    } else {
-        BringToFront(children_.front().get());
-    }
+void FunnyScreen::BringEnterPageToBottom() {
+    const RefPtr<FunnySubScreen>& enter = pages_[kFunnyEnter];
+    const auto at = std::find(children_.begin(), children_.end(), RefPtr<Sprite>(enter));
+    if (!enter || at == children_.end()) return;
+    // Outside the rest state the moves are only queued: take the children first.
+    const std::vector<RefPtr<Sprite>> below(children_.begin(), at);
+    for (const RefPtr<Sprite>& child : below) BringToFront(child.get());
 }
 
 RefPtr<FunnySubScreen> FunnyScreen::OnBarClick(int type) {
     TheSoundSystem().SuspendStreams();
     if (!started_) {
         started_ = true;
-        const int toFront = config_.GetInt("\\TROVIK\\FUNNY\\toFront", 7);
-        for (int i = 0; i < toFront; ++i) BringBottomToFront();
+        BringEnterPageToBottom();
         if (welcome_) welcome_->Stop(0);
     }
     RefPtr<FunnySubScreen> result;
@@ -199,6 +198,8 @@ RefPtr<FunnySubScreen> FunnyScreen::OnBarClick(int type) {
         case kFunnyBody:
         case kFunnyDinoLesson:
         case kFunnyDinoPoem:
+            // A page that was not built: the click changes nothing.
+            if (!pages_[static_cast<std::size_t>(type)]) break;
             result = GetSubScreen(type);
             AttachHelpSound(type);
             BroadcastActiveType();

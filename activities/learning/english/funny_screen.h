@@ -107,7 +107,9 @@ class FunnyScreen : public Screen {
     bool Started() const { return started_; }
 
   private:
-    void BringBottomToFront();
+    // Brings every child below the enter page to the front, in order, so that
+    // the enter page becomes the bottom child.
+    void BringEnterPageToBottom();
 
     Registry& config_;
     // Indexed by type; 0 and 5 stay empty.

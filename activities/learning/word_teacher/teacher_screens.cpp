@@ -12,6 +12,7 @@
 #include "framework/scene/filled_rect_picture.h"
 #include "framework/scene/frame_list.h"
 #include "framework/scene/offset_picture.h"
+#include "framework/scene/picture_draw.h"
 #include "framework/scene/picture_factory.h"
 #include "framework/scene/scene_host.h"
 #include "framework/widgets/common_buttons.h"
@@ -112,7 +113,26 @@ bool HitOnFrame(PictureSpriteBase& sprite, FrameList* frames, int n, POINT p) {
 
 }  // namespace
 
-bool TeachArea::HitTest(POINT p) { return HitOnFrame(*this, frames_.get(), hitFrame_, p); }
+RECT TeachArea::GetRect() {
+    RECT rect = HoverSprite::GetRect();
+    RefPtr<Picture> frame = frames_ ? frames_->GetFrame(hitFrame_) : nullptr;
+    if (!frame) return rect;
+    const POINT pos = GetPos();
+    const RECT own = PictureRectAroundHotspot(*frame);
+    if (own.left >= own.right || own.top >= own.bottom) return rect;
+    rect.left = std::min(rect.left, pos.x + own.left);
+    rect.top = std::min(rect.top, pos.y + own.top);
+    rect.right = std::max(rect.right, pos.x + own.right);
+    rect.bottom = std::max(rect.bottom, pos.y + own.bottom);
+    return rect;
+}
+
+bool TeachArea::HitTest(POINT p) {
+    // The frame itself is tested, not through the frame list's box.
+    RefPtr<Picture> frame = frames_ ? frames_->GetFrame(hitFrame_) : nullptr;
+    const POINT pos = GetPos();
+    return frame && !IsPictureTransparentAt(POINT{p.x - pos.x, p.y - pos.y}, *frame);
+}
 
 bool TestArea::HitTest(POINT p) { return HitOnFrame(*this, frames_.get(), 2, p); }
 

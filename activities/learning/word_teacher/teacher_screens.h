@@ -15,6 +15,9 @@ class TeachArea : public HoverSprite {
   public:
     // hitFrame 1, or 2 (the mask) with "OldType".
     TeachArea(POINT pos, int hitFrame) : HoverSprite(pos), hitFrame_(hitFrame) {}
+    // Also covers the hit frame where it reaches out of the frames' box (an
+    // offset mask may lie left of or above the area, or beyond its pictures).
+    RECT GetRect() override;
     bool HitTest(POINT p) override;
     void OnLButtonDown(Cursor& /*cursor*/) override {}
     void OnLButtonUp(Cursor& /*cursor*/) override {}

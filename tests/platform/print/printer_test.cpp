@@ -253,6 +253,40 @@ TEST(PrintToFile, AbortedDocumentLeavesNoFile) {
     delete dc;
 }
 
+TEST(PrintToFile, AFileThatCannotBeWrittenTellsWhy) {
+    struct Case {
+        const char* name;
+        const char* failing;  // the call that fails
+    };
+    // A PDF is opened when the document starts, a PNG written when the page ends.
+    const Case cases[] = {{"x.pdf", "StartDoc"}, {"x.png", "EndPage"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Home() + "/no/such/folder/" + c.name;
+        setenv("TROVIK_PRINT_TO", path.c_str(), 1);
+        HDC dc = CreatePrinterDC(DefaultPrintDevice(), kPdfPage);
+        unsetenv("TROVIK_PRINT_TO");
+        DOCINFOA doc;
+        doc.lpszDocName = "TROVIK - Plan";
+        std::string failed;
+        if (StartDocA(dc, &doc) <= 0) failed = "StartDoc";
+        else if (StartPage(dc) <= 0) failed = "StartPage";
+        else if (EndPage(dc) <= 0) failed = "EndPage";
+        else if (EndDoc(dc) <= 0) failed = "EndDoc";
+        EXPECT_EQ(failed, c.failing);
+        const std::string reason = PrinterFailureReason(dc);
+        EXPECT_EQ(reason.rfind(failed + ": cannot write " + path + ": ", 0), 0u) << reason;
+        delete dc;
+    }
+    // Calls out of order and other device contexts.
+    HDC dc = CreatePrinterDC(FilePrintDevice(Home() + "/never.pdf"), kPdfPage);
+    EXPECT_EQ(PrinterFailureReason(dc), "");
+    EXPECT_EQ(EndPage(dc), SP_ERROR);
+    EXPECT_EQ(PrinterFailureReason(dc), "EndPage: no page is open");
+    delete dc;
+    EXPECT_EQ(PrinterFailureReason(nullptr), "");
+}
+
 TEST(PrintToCups, JobReachesTheDefaultDestination) {
     unsetenv("TROVIK_PRINT_TO");
     if (DefaultPrinterName().empty()) GTEST_SKIP() << "no CUPS destination on this machine";
@@ -273,6 +307,7 @@ TEST(PrintToCups, WithoutADestinationTheDocumentCannotStart) {
     HDC dc = CreatePrinterDC(DefaultPrintDevice(), kPdfPage);
     DOCINFOA doc;
     EXPECT_EQ(StartDocA(dc, &doc), SP_ERROR);
+    EXPECT_EQ(PrinterFailureReason(dc), "StartDoc: there is no default CUPS destination");
     delete dc;
 }
 

@@ -15,7 +15,10 @@
 #include "framework/menus/menu_registration.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
+#include "engine/files/archive_file_system.h"
+#include "platform/files/paths.h"
 #include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tools/archive/archive_writer.h"
 
 namespace {
 
@@ -302,6 +305,36 @@ TEST_F(ColourByPatternTest, TheButtonsFollowTheSettings) {
     std::filesystem::remove(own_ / "gfx/wzorykolory/01.txt");
     ShowPicture();
     EXPECT_TRUE(White().Areas().empty());
+}
+
+TEST_F(ColourByPatternTest, TheLevelFileIsReadThroughTheFileSystem) {
+    const std::string level = "2\n10,10;255\n80,50;65280\n";
+    std::filesystem::remove(own_ / "gfx/wzorykolory/01.txt");
+    // In other letter case on the disk.
+    PutText("GFX/WzoryKolory/01.TXT", level);
+    ShowPicture();
+    EXPECT_EQ(White().Areas().size(), 2u);
+    // Only inside an archive mounted over the current folder.
+    std::filesystem::remove_all(own_ / "GFX");
+    ArchiveWriter writer;
+    ASSERT_TRUE(writer.AddFile("GFX\\WZORYKOLORY\\01.TXT", level));
+    ASSERT_TRUE(writer.WriteTo(own_ / "level.pak"));
+    ForgetAllDirectoryListings();
+    auto archive = OpenArchive((WindowsPathOfLinux(own_.string()) + "\\level.pak").c_str(), 100, 0);
+    ASSERT_NE(archive, nullptr);
+    ASSERT_TRUE(files_->Mount(WindowsPathOfLinux(own_.string()).c_str(), nullptr, std::move(archive)));
+    ShowPicture();
+    EXPECT_EQ(White().Areas().size(), 2u);
+}
+
+TEST_F(ColourByPatternTest, APictureWithoutAreasIsNotFinishedByAClick) {
+    std::filesystem::remove(own_ / "gfx/wzorykolory/01.txt");
+    ShowPicture("NoAnimMode = 1\n");
+    ASSERT_TRUE(White().Areas().empty());
+    Pick(POINT{5, 10});
+    Click(POINT{kWhitePos.x + 10, kWhitePos.y + 10});
+    int value = 0;
+    EXPECT_EQ(ExitCode(&value), 0);
 }
 
 TEST_F(ColourByPatternTest, NormalExitMakesAnyButtonCodeTwo) {

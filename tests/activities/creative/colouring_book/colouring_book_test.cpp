@@ -87,6 +87,26 @@ TEST_F(ColouringBookTest, AFillRecordsEachAreaOnceWithItsLatestColourAndPoint) {
     EXPECT_EQ(fills[1].colour, CanvasPixel(kRight));
 }
 
+TEST_F(ColouringBookTest, AColourShownAsBlackPaintsNoOutline) {
+    FillList fills;
+    ColorSprite& canvas = LoneCanvas(fills);
+    const COLORREF white = CanvasPixel(kLeft);
+    // Below the display format's smallest steps: black on the screen.
+    for (COLORREF dark : {RGB(1, 2, 3), RGB(7, 3, 7)}) {
+        SCOPED_TRACE(dark);
+        canvas.FillAt(kLeft, dark);
+        EXPECT_TRUE(fills.empty());
+        EXPECT_EQ(CanvasPixel(kLeftElsewhere), white);
+    }
+    // The area still takes a real colour, and the darkest that shows.
+    canvas.FillAt(kLeft, RGB(0, 0, 8));
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_NE(CanvasPixel(kLeftElsewhere), 0u);
+    canvas.FillAt(kLeft, RGB(200, 0, 0));
+    EXPECT_EQ(fills.size(), 1u);
+    EXPECT_NE(CanvasPixel(kLeftElsewhere), CanvasPixel(kRight));
+}
+
 TEST_F(ColouringBookTest, ClicksPaintWithTheCurrentColourOnly) {
     FillList fills;
     ColorSprite& canvas = LoneCanvas(fills);

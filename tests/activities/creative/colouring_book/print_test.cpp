@@ -39,7 +39,7 @@ class FakeSpooler : public PrintSpooler {
         calls_.push_back(std::string("CreateDC ") + driver.c_str() + " " + printer.c_str());
         orientation_ = settings.Orientation();
         if (failCreate_) return nullptr;
-        return CreatePrinterDC(std::make_unique<RecordingPrinter>(record_), A4Page(true));
+        return CreatePrinterDC(std::make_unique<RecordingPrinter>(record_, failAt_), A4Page(true));
     }
 
     std::vector<PrinterInfo> printers_;
@@ -50,6 +50,7 @@ class FakeSpooler : public PrintSpooler {
     bool failEnum_ = false;
     bool failOpen_ = false;
     bool failCreate_ = false;
+    PrintStep failAt_ = PrintStep::None;
 };
 
 class DiplomaPrintTest : public ColourScene {
@@ -176,8 +177,24 @@ TEST_F(DiplomaPrintTest, NoPrintAskPrintsAtOnce) {
 TEST_F(DiplomaPrintTest, AFailingPrinterContextPrintsNothing) {
     ShowBook("NoPrintAsk = 1\n");
     spooler_.failCreate_ = true;
+    ::testing::internal::CaptureStderr();
     Click(POINT{565, 25});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "trovik: \"TROVIK - Kolorowanka\" was not printed (6): there is no usable printer\n");
     EXPECT_EQ(Pages(), 0);
+}
+
+TEST_F(DiplomaPrintTest, ARefusedJobIsLoggedAndNotReported) {
+    ShowBook("");
+    const std::optional<PrinterChoice> choice = ChoosePrinter(42000);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_TRUE(PrintDiploma(choice->driverName, choice->printerName, choice->settings));
+    spooler_.failAt_ = PrintStep::EndDoc;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(PrintDiploma(choice->driverName, choice->printerName, choice->settings));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "trovik: \"TROVIK - Kolorowanka\" was not printed (17): the document was not finished: "
+              "EndDoc: the recording printer refuses EndDoc\n");
 }
 
 TEST_F(DiplomaPrintTest, TheDiplomaHoldsTheColouredPictureAt104By76) {

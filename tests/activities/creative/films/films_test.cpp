@@ -182,10 +182,14 @@ TEST_F(FilmsTest, TheFactoryScreenShowsFilmLineSwitchAndMenuButton) {
     EXPECT_EQ(clip->GetPos().y, (480 - 32) / 2);
     EXPECT_EQ(LineText(*screen)->Text().Str(), "t1");
 
-    // A click on the switch hides the line and speaks; another shows it again.
+    // The switch is silent until clicked; a click hides the line and speaks,
+    // another shows it again.
     Show(screen);
     Frame();
+    Frame();
     EXPECT_TRUE(Sprite(screen->Children()[2])->ShowsPicture());
+    EXPECT_EQ(gameSound_.Count("wav\\film\\text.wav"), 0);
+    EXPECT_EQ(gameSound_.Count("wav\\film\\notext.wav"), 0);
     toggle->OnLButtonDown(cursor_);
     Frame();
     EXPECT_EQ(toggle->GetState(), 1);
@@ -193,8 +197,10 @@ TEST_F(FilmsTest, TheFactoryScreenShowsFilmLineSwitchAndMenuButton) {
     EXPECT_EQ(gameSound_.Count("wav\\film\\notext.wav"), 1);
     toggle->OnLButtonDown(cursor_);
     Frame();
+    Frame();
     EXPECT_TRUE(Sprite(screen->Children()[2])->ShowsPicture());
     EXPECT_EQ(gameSound_.Count("wav\\film\\text.wav"), 1);
+    EXPECT_EQ(gameSound_.Count("wav\\film\\notext.wav"), 1);
 }
 
 TEST_F(FilmsTest, TheFactoryScreenHonoursItsKeys) {

@@ -114,6 +114,37 @@ TEST_F(SamograjTest, TrackButtonTurnsOnThenFinishesItsLoopBeforeItStops) {
     EXPECT_FALSE(button->IsFinishing());
 }
 
+TEST_F(SamograjTest, AFinishingClipThatSkipsItsLastFrameStillStops) {
+    struct Case {
+        const char* name;
+        int atClick;              // the clip's frame when the button is switched off
+        std::vector<int> frames;  // frames seen by the following updates
+        int runningUpdates;       // updates after which the button still animates
+    };
+    const Case cases[] = {
+        {"wraps past the last frame", 1, {2, 0}, 1},
+        {"wraps at once", 2, {1}, 0},
+        {"jumps beyond the count", 1, {5}, 0},
+        {"stands still, then wraps", 2, {2, 2, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<MuzykaSamograjScreen> screen = Open();
+        RefPtr<SamograjTrackButton> button = TrackButton(1);
+        RefPtr<TimelinePicture> clip = GiveClip(*button);
+        button->OnLButtonDown(cursor_);
+        clip->index_ = c.atClick;
+        button->OnLButtonDown(cursor_);
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            clip->index_ = c.frames[i];
+            button->Update();
+            const bool running = static_cast<int>(i) < c.runningUpdates;
+            EXPECT_EQ(button->GetState(), running ? 1 : 0) << i;
+            EXPECT_EQ(button->IsFinishing(), running) << i;
+        }
+    }
+}
+
 TEST_F(SamograjTest, ClickWhileFinishingTurnsItOnAgainAtOnce) {
     RefPtr<MuzykaSamograjScreen> screen = Open();
     RefPtr<SamograjTrackButton> button = TrackButton(0);

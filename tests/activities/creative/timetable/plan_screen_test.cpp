@@ -63,6 +63,46 @@ TEST_F(PlanTest, FieldsTakeTwelveCharacters) {
     EXPECT_EQ(field.GetText(), "Matematyka13");
 }
 
+TEST_F(PlanTest, ControlCharactersAreNotStored) {
+    RefPtr<PlanScreen> screen = Build();
+    PlanField& field = *screen->Field(0, 1);
+    Type(field, "Ab");
+    for (int code : {1, 7, 9, 10, 12, 31, 127}) {
+        SCOPED_TRACE(code);
+        field.OnChar(code);
+        EXPECT_EQ(field.GetText(), "Ab");
+    }
+    // Letters of the code page above 127 are text.
+    field.OnChar(0xB3);
+    EXPECT_EQ(field.GetText(), "Ab\xB3");
+}
+
+TEST_F(PlanTest, TheModuleBarPlacesItsButtons) {
+    struct Case {
+        int number;
+        std::vector<std::pair<const char*, int>> buttons;  // name and x
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        {2, {{"PrevButton", 20}, {"NextButton", 555}, {"MenuButton", 390}, {"HelpButton", 180}}, {}},
+        {1, {{"NextButton", 555}, {"MenuButton", 390}, {"HelpButton", 180}}, {"PrevButton"}},
+        {3, {{"PrevButton", 20}, {"MenuButton", 390}, {"HelpButton", 180}}, {"NextButton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        Build(c.number, 1, 3);
+        for (const auto& [name, x] : c.buttons) {
+            RefPtr<Sprite> button = Find(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_EQ(button->GetPos().x, x) << name;
+            EXPECT_EQ(button->GetPos().y, 440) << name;
+        }
+        for (const char* name : c.absent) EXPECT_EQ(Find(name), nullptr) << name;
+        // Menu leaves the activity with code 2: there is no back button here.
+        EXPECT_EQ(Find("BackButton"), nullptr);
+    }
+}
+
 TEST_F(PlanTest, ClickGivesTheCellTheKeyboard) {
     RefPtr<PlanScreen> screen = Build();
     struct Case {
@@ -109,6 +149,22 @@ TEST_F(PlanTest, PrintsThePictureWithTheTexts) {
     RefPtr<PlanScreen> missing = Build(7, 1, 9);
     EXPECT_EQ(BuildPlanDib(*missing), nullptr);
     EXPECT_FALSE(PrintPlan(*missing, nullptr));
+}
+
+TEST_F(PlanTest, APrintThatFailsIsLoggedAndNotReported) {
+    RefPtr<PlanScreen> screen = Build();
+    const std::string out = (own_ / "no" / "folder" / "plan.png").string();
+    setenv("TROVIK_PRINT_TO", out.c_str(), 1);
+    HDC printer = CreatePrinterDC(DefaultPrintDevice(), A4Page(false));
+    unsetenv("TROVIK_PRINT_TO");
+    ASSERT_NE(printer, nullptr);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(PrintPlan(*screen, printer));
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    DeleteDC(printer);
+    EXPECT_NE(logged.find("was not printed (16)"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("cannot write " + out), std::string::npos) << logged;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(PlanTest, ThePrintButtonAlwaysAsksAndTheDialogPrintsThisScreen) {

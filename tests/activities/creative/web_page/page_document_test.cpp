@@ -325,6 +325,12 @@ TEST_F(PageTest, PageFoldersAreNumbered) {
         {"", {"99"}, {}, "100"},
         {"", {}, {}, "01"},
         {"p", {"P-3", "p 5"}, {}, "p06"},
+        // A file holding the next name does not make the page land in it.
+        {"", {"07"}, {"08", "09"}, "10"},
+        {"", {"2147483646"}, {}, "2147483647"},
+        // No number is left after these: no folder at all, rather than one reused.
+        {"", {"2147483647"}, {}, ""},
+        {"", {"99999999999"}, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.next);
@@ -335,9 +341,17 @@ TEST_F(PageTest, PageFoldersAreNumbered) {
         for (const std::string& f : c.files) std::ofstream(docs_ / f) << "x";
         config_.Clear();
         Config(std::string("[\\TROVIK\\WWWEDIT]\nPageDir = \"") + c.pageDir + "\"\n");
+        const auto before = std::distance(std::filesystem::directory_iterator(docs_), {});
         const String folder = MakePageFolder(config_);
+        if (*c.next == '\0') {
+            EXPECT_EQ(folder.Str(), "");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs_), {}), before);
+            EXPECT_EQ(MakePageFolder(config_).Str(), "");
+            continue;
+        }
         EXPECT_EQ(folder.Str(), WindowsPathOfLinux(docs_.string()) + "\\" + c.next);
         EXPECT_TRUE(std::filesystem::is_directory(docs_ / c.next));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs_), {}), before + 1);
     }
 }
 
@@ -346,6 +360,22 @@ TEST_F(PageTest, DocumentsFolderIsMadeWhenMissing) {
     ForgetAllDirectoryListings();
     EXPECT_EQ(FindDocumentsFolder(config_).Str(), WindowsPathOfLinux(docs_.string()));
     EXPECT_TRUE(std::filesystem::is_directory(docs_));
+}
+
+TEST_F(PageTest, PageThatCannotBeWrittenIsReported) {
+    Config(kLayouts);
+    MakeDocument();
+    document_->SetLayout(0);
+    EXPECT_TRUE(WritePage(*document_, "out\\index.html"));
+    // A folder in the file's place, and a folder that is not there.
+    std::filesystem::create_directories(own_ / "out" / "blocked.html");
+    EXPECT_FALSE(WritePage(*document_, "out\\blocked.html"));
+    EXPECT_FALSE(WritePage(*document_, "missing\\index.html"));
+    // Documents "folder" that is a file: no page folder can be made in it.
+    std::filesystem::remove_all(docs_);
+    std::ofstream(docs_) << "x";
+    ForgetAllDirectoryListings();
+    EXPECT_EQ(MakePageFolder(config_).Str(), "");
 }
 
 TEST_F(PageTest, SavingTwiceGivesTwoFolders) {

@@ -8,6 +8,7 @@
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
 #include "tests/activities/games/spot_difference/game_fixture.h"
+#include "platform/files/paths.h"
 #include "tests/engine/pictures/picture_fixtures.h"
 
 namespace {
@@ -205,6 +206,12 @@ TEST_F(WwwEditTest, SavingAnnouncesTheFolder) {
     EXPECT_TRUE(std::filesystem::exists(docs_ / "02" / "index.html"));
     EXPECT_TRUE(std::filesystem::exists(docs_ / "02" / "obrazek.jpg"));
 
+    // The message names the folder where it stands on the disk.
+    const std::string written = WindowsPathOfLinux(docs_.string()) + "\\02";
+    EXPECT_EQ(SavedPageMessage(config_, written).Str(),
+              "Your page has been saved in the \n" + (docs_ / "02").string() + " directory.\n"
+              "If you want to look at it, go to this directory and double click INDEX.");
+    // A folder that is not on the disk keeps its program path.
     std::string folder = "C:\\Moje Dokumenty\\05";
     EXPECT_EQ(SavedPageMessage(config_, folder).Str(),
               "Your page has been saved in the \nC:/Moje Dokumenty/05 directory.\n"
@@ -214,6 +221,20 @@ TEST_F(WwwEditTest, SavingAnnouncesTheFolder) {
     EXPECT_EQ(SavedPageMessage(config_, folder).Str(), "Zapisano\nC:\\Moje Dokumenty\\05.\nKoniec");
     config_.Clear();
     EXPECT_EQ(SavedPageMessage(config_, folder).Str().substr(0, 40), "Twoja strona zosta\xB3" "a zapisana w katalogu");
+}
+
+TEST_F(WwwEditTest, SaveThatWritesNoPageSaysNothing) {
+    Build();
+    for (int i = 0; i < 4; ++i) PressNext();
+    // The documents folder's name is taken by a file.
+    std::filesystem::remove_all(docs_);
+    std::ofstream(docs_) << "x";
+    ForgetAllDirectoryListings();
+    const std::size_t before = Panel().Children().size();
+    const POINT save = At({288 + 5, 176 + 5});
+    Press(save);
+    Release(save);
+    EXPECT_EQ(Panel().Children().size(), before);
 }
 
 TEST_F(WwwEditTest, BackgroundPanelChoosesColourOrPattern) {

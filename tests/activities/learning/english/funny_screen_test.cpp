@@ -121,7 +121,6 @@ TEST_F(FunnyScreenTest, BarButtonsSpeakTheirNamesAndTheMenuEndsTheActivity) {
 }
 
 TEST_F(FunnyScreenTest, FirstChoiceRotatesTheEnterPageToTheBottomAndShowsThePage) {
-    Config("toFront = 11\n");
     RefPtr<FunnyScreen> funny = Build();
     ClickBar(*funny, 1);
     EXPECT_TRUE(funny->Started());
@@ -143,17 +142,36 @@ TEST_F(FunnyScreenTest, FirstChoiceRotatesTheEnterPageToTheBottomAndShowsThePage
     EXPECT_EQ(audio_.stopped_.size(), 1u);
 }
 
-TEST_F(FunnyScreenTest, ToFrontZeroOrLessBringsNothingForwardButStopsTheWelcome) {
-    for (const char* value : {"0", "-3"}) {
-        SCOPED_TRACE(value);
+TEST_F(FunnyScreenTest, TheRotationCountsTheChildrenBelowTheEnterPage) {
+    struct Case {
+        const char* config;
+        int type;  // the bar button clicked first
+    };
+    // "toFront" does not decide how many children move: a wrong value would
+    // leave a bar button at the bottom, where the page goes.
+    const Case cases[] = {
+        {"", 1},
+        {"toFront = 7\n", 1},
+        {"toFront = 11\n", 3},
+        {"toFront = 0\n", 8},
+        {"toFront = -3\n", 8},
+        {"NoLekcjaButton = 1\nNoTestButton = 1\nNoTlumaczButton = 1\n", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
         config_.Clear();
-        Config(std::string("toFront = ") + value + "\n");
+        Config(c.config);
         audio_.stopped_.clear();
         RefPtr<FunnyScreen> funny = Build();
-        const std::vector<RefPtr<Sprite>> before = funny->Children();
-        RefPtr<FunnySubScreen> page = funny->OnBarClick(3);
-        EXPECT_EQ(page, funny->Page(3));
-        EXPECT_EQ(funny->Children(), before);
+        std::vector<RefPtr<Sprite>> bar = funny->Children();
+        ASSERT_EQ(bar.back(), RefPtr<Sprite>(funny->Page(6)));
+        bar.pop_back();
+        ClickBar(*funny, c.type);
+        // The chosen page takes the place of the enter page, now the bottom
+        // child; the whole bar stays above it.
+        std::vector<RefPtr<Sprite>> expected{RefPtr<Sprite>(funny->Page(c.type))};
+        expected.insert(expected.end(), bar.begin(), bar.end());
+        EXPECT_EQ(funny->Children(), expected);
         EXPECT_EQ(audio_.stopped_.size(), 1u);
         host_.screen_ = nullptr;
     }
@@ -187,7 +205,7 @@ TEST_F(FunnyScreenTest, TheTestButtonIsNotLitForColoursWhenItIsHidden) {
 }
 
 TEST_F(FunnyScreenTest, TranslateTwiceRestoresCaptionsAndKeepsEverythingElse) {
-    Config("toFront = 11\nPBodySprites = {{10,50},{100,50}}\n");
+    Config("PBodySprites = {{10,50},{100,50}}\n");
     PutFrames("polski_00_", 2);
     PutFrames("polski_01_", 2);
     RefPtr<FunnyScreen> funny = Build();
@@ -238,12 +256,35 @@ TEST_F(FunnyScreenTest, ALitButtonGoesBackToItsRestStateWhenLeft) {
 }
 
 TEST_F(FunnyScreenTest, ABarButtonWhosePageWasNotBuiltIsIgnored) {
-    Config("NoAlphabetButton = 1\ntoFront = 11\n");
+    Config("NoAlphabetButton = 1\n");
     RefPtr<FunnyScreen> funny = Build();
     ClickBar(*funny, 1);
+    const RefPtr<Sound> help = HelpPressedSound(*funny);
     ClickBar(*funny, 2);
     EXPECT_EQ(funny->Children().front(), RefPtr<Sprite>(funny->Page(1)));
     EXPECT_EQ(funny->Children().size(), 12u);
+    // The lesson stays the current page, lit, with its help.
+    EXPECT_EQ(funny->CurrentType(), 1);
+    EXPECT_EQ(funny->BarButton(1)->RestState(), 2);
+    EXPECT_EQ(funny->BarButton(2)->RestState(), 0);
+    EXPECT_EQ(HelpPressedSound(*funny), help);
+    EXPECT_EQ(funny->OnBarClick(2), nullptr);
+    EXPECT_EQ(funny->CurrentType(), 1);
+}
+
+TEST_F(FunnyScreenTest, TheStartButtonClickedThroughTheScreenMovesEachChildOnce) {
+    RefPtr<FunnyScreen> funny = Build();
+    std::vector<RefPtr<Sprite>> bar = funny->Children();
+    bar.pop_back();
+    RefPtr<Sprite> start = funny->Page(6)->FindByName("EnterButton");
+    ASSERT_TRUE(start);
+    const POINT page = funny->Page(6)->GetPos();
+    Click(POINT{page.x + start->GetPos().x + 5, page.y + start->GetPos().y + 5});
+    ASSERT_TRUE(funny->Started());
+    std::vector<RefPtr<Sprite>> expected{RefPtr<Sprite>(funny->Page(6))};
+    expected.insert(expected.end(), bar.begin(), bar.end());
+    EXPECT_EQ(funny->Children(), expected);
+    EXPECT_EQ(funny->Page(6)->Children().back(), RefPtr<Sprite>(funny->Page(1)));
 }
 
 TEST_F(FunnyScreenTest, TheStartButtonShowsTheLessonOnTheEnterPage) {
@@ -252,7 +293,7 @@ TEST_F(FunnyScreenTest, TheStartButtonShowsTheLessonOnTheEnterPage) {
         int type;
     };
     for (const Case& c :
-         {Case{"toFront = 11\n", 1}, Case{"toFront = 10\nNoLekcjaButton = 1\n", 9}}) {
+         {Case{"", 1}, Case{"NoLekcjaButton = 1\n", 9}}) {
         SCOPED_TRACE(c.config);
         config_.Clear();
         Config(c.config);
@@ -272,7 +313,7 @@ TEST_F(FunnyScreenTest, TheStartButtonShowsTheLessonOnTheEnterPage) {
 }
 
 TEST_F(FunnyScreenTest, TheMouseLeadsFromTheStartButtonThroughTheBar) {
-    Config("toFront = 11\n");
+    Config("");
     RefPtr<FunnyScreen> funny = Build();
     Click(POINT{280, 242});
     EXPECT_EQ(funny->Children().front(), RefPtr<Sprite>(funny->Page(6)));

@@ -8,6 +8,9 @@
 #include "activities/learning/word_teacher/teacher_screens.h"
 #include "engine/config/config_text.h"
 #include "framework/modules/module_factory.h"
+#include "framework/scene/blank_picture.h"
+#include "framework/scene/frame_list.h"
+#include "framework/scene/offset_picture.h"
 #include "tests/activities/games/spot_difference/game_fixture.h"
 
 namespace {
@@ -205,6 +208,42 @@ TEST_F(TeacherTest, HoveringALearnAreaShowsItAndSaysItsWord) {
     EXPECT_EQ(gameSound_.Count("wav\\teacher\\01\\01.wav"), 1);
     MoveMouse(POINT{5, 5});
     EXPECT_EQ(area->GetState(), 0);
+}
+
+TEST_F(TeacherTest, AnOldTypeMaskHitsWhereverItLies) {
+    struct Point {
+        POINT at;
+        bool hit;
+    };
+    struct Case {
+        const char* name;
+        POINT maskOffset;  // of the 40 x 40 mask from the area's position (300, 100)
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {"left of and above the area", {-10, -10},
+         {{{295, 95}, true}, {{290, 90}, true}, {{289, 95}, false}, {{329, 129}, true}, {{330, 120}, false}}},
+        {"beyond the area's picture", {30, 30},
+         {{{345, 145}, true}, {{369, 169}, true}, {{370, 150}, false}, {{320, 120}, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = MakeRef<Screen>(640, 480, POINT{0, 0});
+        auto area = MakeRef<TeachArea>(POINT{300, 100}, 2);
+        auto frames = MakeRef<FrameList>(MakeRef<BlankPicture>(SIZE{0, 0}, true));
+        frames->Add(MakeRef<BlankPicture>(SIZE{40, 40}, false));
+        frames->Add(MakeRef<OffsetPicture>(POINT{-c.maskOffset.x, -c.maskOffset.y},
+                                           MakeRef<BlankPicture>(SIZE{40, 40}, false)));
+        area->SetFrameList(frames);
+        screen->AddChild(area);
+        Show(screen);
+        for (const Point& p : c.points) {
+            SCOPED_TRACE(testing::Message() << p.at.x << "," << p.at.y);
+            MoveMouse(p.at);
+            EXPECT_EQ(area->GetState(), p.hit ? 1 : 0);
+            MoveMouse(POINT{5, 5});
+        }
+    }
 }
 
 TEST_F(TeacherTest, TheBodyKeyDecidesTheBodysTransparency) {

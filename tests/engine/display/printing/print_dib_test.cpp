@@ -100,6 +100,7 @@ struct FailCase {
     PrintStep failAt;
     int code;
     std::vector<std::string> calls;
+    const char* logged;  // what the line on stderr says after the document's name
 };
 
 class PrintDibFailure : public ::testing::TestWithParam<FailCase> {};
@@ -109,7 +110,9 @@ TEST_P(PrintDibFailure, ReportsTheStepAndLeavesNothingOpen) {
     HGLOBAL dib = TestDib();
     auto record = std::make_shared<PrintRecord>();
     HDC dc = CreatePrinterDC(std::make_unique<RecordingPrinter>(record, c.failAt), PageSetup{100, 100, 30, 30});
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(PrintDib(dib, 1, 1, 1, "doc", dc), c.code);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("trovik: \"doc\" was not printed ") + c.logged + "\n");
     EXPECT_EQ(record->calls, c.calls);
     EXPECT_FALSE(StillLocked(dib));
     delete dc;
@@ -118,22 +121,30 @@ TEST_P(PrintDibFailure, ReportsTheStepAndLeavesNothingOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, PrintDibFailure,
-    ::testing::Values(FailCase{"StartDoc", PrintStep::StartDoc, 11, {"StartDoc doc"}},
-                      FailCase{"StartPage", PrintStep::StartPage, 14, {"StartDoc doc", "StartPage", "AbortDoc"}},
+    ::testing::Values(FailCase{"StartDoc", PrintStep::StartDoc, 11, {"StartDoc doc"},
+                               "(11): the document did not start: StartDoc: the recording printer refuses StartDoc"},
+                      FailCase{"StartPage", PrintStep::StartPage, 14, {"StartDoc doc", "StartPage", "AbortDoc"},
+                               "(14): the page did not start: StartPage: the recording printer refuses StartPage"},
                       FailCase{"EndPage", PrintStep::EndPage, 16,
-                               {"StartDoc doc", "StartPage", "EndPage", "AbortDoc"}},
-                      FailCase{"EndDoc", PrintStep::EndDoc, 17, {"StartDoc doc", "StartPage", "EndPage", "EndDoc"}}),
+                               {"StartDoc doc", "StartPage", "EndPage", "AbortDoc"},
+                               "(16): the page was not finished: EndPage: the recording printer refuses EndPage"},
+                      FailCase{"EndDoc", PrintStep::EndDoc, 17, {"StartDoc doc", "StartPage", "EndPage", "EndDoc"},
+                               "(17): the document was not finished: EndDoc: the recording printer refuses EndDoc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintDibFailure, MissingPiecesAndUnusableInput) {
     auto record = std::make_shared<PrintRecord>();
     HDC dc = CreatePrinterDC(std::make_unique<RecordingPrinter>(record), PageSetup{100, 100, 30, 30});
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(PrintDib(nullptr, 1, 1, 1, "doc", dc), 20);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "trovik: \"doc\" was not printed (20): there is no picture\n");
     HGLOBAL freed = CreateDib(24, 4, 4);
     DestroyDib(freed);
     EXPECT_EQ(PrintDib(freed, 1, 1, 1, "doc", dc), 3);
     HGLOBAL dib = TestDib();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(PrintDib(dib, 1, 1, 1, "doc", nullptr), 6);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "trovik: \"doc\" was not printed (6): there is no usable printer\n");
     EXPECT_FALSE(StillLocked(dib));
 
     // A picture StretchDIBits refuses (unknown compression): the page is dropped.
