@@ -91,18 +91,37 @@ void MainWindow::OnCreate(const CREATESTRUCTA*) {
         return;
     }
     root_->Start(0);
-    StartScreen(root_->CreateScreen());
+    RefPtr<Screen> first = root_->CreateScreen();
+    if (first) {
+        StartScreen(std::move(first));
+    } else {
+        // The flow may open with entries that build no screen: ask on as a
+        // switch would.
+        pendingCode_ = 1;
+        pendingValue_ = 0;
+        AdvanceToNextScreen(1);
+    }
 }
 
 void MainWindow::StartScreen(RefPtr<Screen> screen) {
     screen_ = std::move(screen);
     if (screen_) {
         screen_->Start();
-    } else if (Handle()) {
+    } else {
         // Nothing to show and nothing that could change that: end rather
         // than sit on a black window.
-        PostMessageA(Handle(), WM_CLOSE, 0, 0);
+        Close();
     }
+}
+
+void MainWindow::Close() {
+    if (Handle()) PostMessageA(Handle(), WM_CLOSE, 0, 0);
+}
+
+void MainWindow::ForgetFinishedScreen() {
+    pendingCode_ = pendingValue_ = framesShown_ = 0;
+    application_.SetModuleFolder(String());
+    application_.GetRegistry().ClearAliases();
 }
 
 bool MainWindow::OnIdle() {
@@ -195,37 +214,42 @@ void MainWindow::SwitchScreen() {
             cursor_->WarpTo(POINT{320, 240});
             cursor_->SetShape(0);
         }
-        for (int attempts = 0;; ++attempts) {
-            if (!root_ || root_->Advance(pendingCode_, pendingValue_) != 0) {
-                if (Handle()) PostMessageA(Handle(), WM_CLOSE, 0, 0);
-                pendingCode_ = pendingValue_ = framesShown_ = 0;
-                return;
-            }
-            application_.SetModuleFolder(String());
-            screen_ = nullptr;
-            application_.GetRegistry().ClearAliases();
-            RefPtr<Screen> next = root_->CreateScreen();
-            if (next) {
-                screen_ = std::move(next);
-                screen_->Start();
-                pendingCode_ = pendingValue_ = framesShown_ = 0;
-                return;
-            }
-            if (pendingCode_ == 2 && attempts > 0) {
-                // Even the code that ends a flow brought no screen: nothing
-                // will, so the program ends instead of asking forever.
-                if (Handle()) PostMessageA(Handle(), WM_CLOSE, 0, 0);
-                pendingCode_ = pendingValue_ = framesShown_ = 0;
-                return;
-            }
-            pendingCode_ = attempts >= 20 || shortScreens_ >= 10 ? 2 : 1;
-            pendingValue_ = 0;
-        }
+        AdvanceToNextScreen(0);
     });
+}
+
+void MainWindow::AdvanceToNextScreen(int attempts) {
+    for (;; ++attempts) {
+        if (!root_ || root_->Advance(pendingCode_, pendingValue_) != 0) {
+            Close();
+            pendingCode_ = pendingValue_ = framesShown_ = 0;
+            return;
+        }
+        application_.SetModuleFolder(String());
+        screen_ = nullptr;
+        application_.GetRegistry().ClearAliases();
+        if (RefPtr<Screen> next = root_->CreateScreen()) {
+            screen_ = std::move(next);
+            screen_->Start();
+            pendingCode_ = pendingValue_ = framesShown_ = 0;
+            return;
+        }
+        if (attempts >= kMaxEmptyAnswers) {
+            // A flow that never gives a screen and never ends.
+            Close();
+            pendingCode_ = pendingValue_ = framesShown_ = 0;
+            return;
+        }
+        pendingCode_ = attempts >= 20 || shortScreens_ >= 10 ? 2 : 1;
+        pendingValue_ = 0;
+    }
 }
 
 void MainWindow::RecoverScreen() {
     screen_ = nullptr;
+    // Nothing of the failed screen is left for the fresh one: not its exit
+    // code (which would end it at once), its folder, aliases or frames.
+    ForgetFinishedScreen();
     if (!root_) return;
     try {
         root_->Start(1);
@@ -233,7 +257,7 @@ void MainWindow::RecoverScreen() {
     } catch (...) {
         // The fresh screen failed too: there is nothing left to show.
         screen_ = nullptr;
-        if (Handle()) PostMessageA(Handle(), WM_CLOSE, 0, 0);
+        Close();
     }
 }
 

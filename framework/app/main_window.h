@@ -25,6 +25,9 @@ class MainWindow : public MainWindowBase, public SceneHost {
 public:
     // How long a screen that reported its code may still keep the switch waiting.
     static constexpr int kLeaveWaitMs = 2000;
+    // How many empty answers in a row a switch takes before it gives up on
+    // a flow that has no screen.
+    static constexpr int kMaxEmptyAnswers = 1000;
 
     explicit MainWindow(Application& application);
     ~MainWindow() override;
@@ -83,6 +86,13 @@ private:
     template <class Step>
     void Guarded(Step step);
     void StartScreen(RefPtr<Screen> screen);
+    // Asks the root with the pending code until a screen comes: code 1 after
+    // an empty answer, 2 after 20 of them or after 10 short screens in a row.
+    void AdvanceToNextScreen(int attempts);
+    // The pending code, the frames shown, the module folder and the aliases
+    // go with the screen that set them.
+    void ForgetFinishedScreen();
+    void Close();
 
     Application& application_;
     Display display_;

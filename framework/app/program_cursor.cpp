@@ -1,5 +1,6 @@
 #include "framework/app/program_cursor.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/app/program_access.h"
@@ -78,13 +79,6 @@ RefPtr<Picture> Clip(const char* name, bool loop) {
     return RefPtr<Picture>(clip);
 }
 
-// How many of the last shapes are the colour-mixing pointers, which stay
-// selected until changed.
-int ColourShapes(Registry& config) {
-    if (!config.GetInt("\\TROVIK\\MIX\\Cursor", 0)) return 0;
-    return config.GetInt("\\TROVIK\\MIX\\ColoursCount", 0);
-}
-
 }  // namespace
 
 void ProgramCursor::WarpTo(POINT windowPoint) {
@@ -96,15 +90,7 @@ void ProgramCursor::WarpTo(POINT windowPoint) {
 void ProgramCursor::Draw() {
     RefPtr<Picture> picture = GetPicture();
     if (!picture) return;
-    const int shape = GetShape();
-    bool stays = shape == 1;
-    if (!stays) {
-        const int colours = config_ ? ColourShapes(*config_) : 0;
-        auto* shapes = dynamic_cast<FrameSource*>(picture.get());
-        const int count = shapes ? shapes->Count() : 1;
-        stays = colours > 0 && shape >= count - colours;
-    }
-    if (!stays && picture->IsFinished()) SetShape(0);
+    if (PassesWhenFinished(GetShape()) && picture->IsFinished()) SetShape(0);
     if (!hidden_) DrawPicture(*picture, POINT{x_, y_});
 }
 
@@ -117,8 +103,15 @@ void PictureCursor::SetPicture(const RefPtr<Picture>& picture) {
     static_cast<CursorPicture*>(holder_.get())->Hold(picture);
 }
 
-MultiCursor::MultiCursor(int width, int height, RefPtr<FrameList> shapes)
-    : ProgramCursor(width, height), shapes_(std::move(shapes)), standard_(shapes_->GetFrame(0)) {}
+MultiCursor::MultiCursor(int width, int height, RefPtr<FrameList> shapes, std::vector<int> passing)
+    : ProgramCursor(width, height),
+      shapes_(std::move(shapes)),
+      standard_(shapes_->GetFrame(0)),
+      passing_(std::move(passing)) {}
+
+bool MultiCursor::PassesWhenFinished(int shape) const {
+    return std::find(passing_.begin(), passing_.end(), shape) != passing_.end();
+}
 
 void MultiCursor::SetPicture(const RefPtr<Picture>& picture) { shapes_->SetFrame(0, picture); }
 
@@ -127,9 +120,7 @@ RefPtr<ProgramCursor> MakeProgramCursor(Registry& config, int width, int height)
     const POINT active = config.GetPoint("\\TROVIK\\CursorActiveOffset", Point{26, 21});
     RefPtr<Picture> arrow = Offset(active, Bitmap("gfx\\cursor.bmp", key));
     if (config.GetInt("\\TROVIK\\SingleCursor", 0)) {
-        RefPtr<ProgramCursor> cursor = MakeRef<PictureCursor>(width, height, arrow);
-        cursor->SetConfig(&config);
-        return cursor;
+        return MakeRef<PictureCursor>(width, height, arrow);
     }
 
     const bool scenes = config.GetInt("\\TROVIK\\ScenCursor", 0) != 0;
@@ -138,9 +129,11 @@ RefPtr<ProgramCursor> MakeProgramCursor(Registry& config, int width, int height)
     shapes->Add(Offset(POINT{38, 25}, Clip("avi\\common\\cursor02.av", true)));
     shapes->Add(Offset(POINT{38, 20}, Clip("avi\\common\\cursor03.av", false)));
     shapes->Add(Offset(POINT{38, 16}, Clip("avi\\common\\cursor04.av", false)));
+    std::vector<int> passing = {3, 4};
     if (scenes) {
         shapes->Add(Offset(POINT{38, 16}, Clip("avi\\common\\cursor05.av", false)));
         shapes->Add(Offset(POINT{38, 16}, Clip("avi\\common\\cursor06.av", false)));
+        passing.insert(passing.end(), {5, 6});
     }
     const int notes = config.GetInt("\\TROVIK\\NUTY\\Cursor", 0);
     for (int i = 0; i < notes; ++i) {
@@ -155,7 +148,5 @@ RefPtr<ProgramCursor> MakeProgramCursor(Registry& config, int width, int height)
             shapes->Add(OrNothing(RefPtr<Picture>(OpenKeyedPicture(1, name, POINT{0, 0}, kClipReadAheadMs))));
         }
     }
-    RefPtr<ProgramCursor> cursor = MakeRef<MultiCursor>(width, height, shapes);
-    cursor->SetConfig(&config);
-    return cursor;
+    return MakeRef<MultiCursor>(width, height, shapes, std::move(passing));
 }

@@ -3,6 +3,8 @@
 // shapes that activities select, some of them short clips that fall back to
 // shape 0 when they end.
 
+#include <vector>
+
 #include "engine/config/registry.h"
 #include "framework/scene/cursor.h"
 #include "framework/scene/frame_list.h"
@@ -13,15 +15,14 @@ public:
 
     // Moves the cursor and the system pointer (window coordinates).
     void WarpTo(POINT windowPoint);
-    // After the screen, every frame: a shape that finished playing falls back
-    // to shape 0, then the picture is drawn with its hotspot on the position.
+    // After the screen, every frame: a clip shape that has played once falls
+    // back to shape 0, then the picture is drawn with its hotspot on the
+    // position. Every other shape stays until someone changes it.
     void Draw();
 
-    // The store whose mixing keys say which shapes stay selected.
-    void SetConfig(Registry* config) { config_ = config; }
-
-private:
-    Registry* config_ = nullptr;
+protected:
+    // The shape is a clip played once, which ends its selection.
+    virtual bool PassesWhenFinished(int) const { return false; }
 };
 
 class PictureCursor : public ProgramCursor {
@@ -39,8 +40,9 @@ private:
 
 class MultiCursor : public ProgramCursor {
 public:
-    // Shape 0 of the list is the default picture.
-    MultiCursor(int width, int height, RefPtr<FrameList> shapes);
+    // Shape 0 of the list is the default picture; the passing shapes are the
+    // clips that fall back to shape 0 once they have played.
+    MultiCursor(int width, int height, RefPtr<FrameList> shapes, std::vector<int> passing = {});
 
     RefPtr<Picture> GetPicture() override { return shapes_; }
     RefPtr<Picture> GetDefaultPicture() override { return standard_; }
@@ -49,9 +51,13 @@ public:
 
     const RefPtr<FrameList>& Shapes() const { return shapes_; }
 
+protected:
+    bool PassesWhenFinished(int shape) const override;
+
 private:
     RefPtr<FrameList> shapes_;
     RefPtr<Picture> standard_;
+    std::vector<int> passing_;
 };
 
 // The cursor the configuration asks for ("\TROVIK\SingleCursor" and the

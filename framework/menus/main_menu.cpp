@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/config/random.h"
 #include "engine/config/registry.h"
@@ -44,13 +45,21 @@ void MainMenuScreen::Update() {
         if (hadMusic_) {
             Broadcast(kMenuSpeak, nullptr);
             hadMusic_ = false;
+        } else if (music_) {
+            // Music loops, so music that stopped did not play (a missing or
+            // broken file): it is not tried again.
+            failed_.insert(music_->FileName().Str());
         }
         music_ = nullptr;
-        const RegistryValueList list = config_.GetList("\\TROVIK\\MAIN_MENU\\Music");
-        // Without a list the menu stays silent and does not ask again.
-        silent_ = list.empty();
+        std::vector<String> names;
+        for (const auto& element : config_.GetList("\\TROVIK\\MAIN_MENU\\Music")) {
+            String name = NodeAsString(element.get(), "");
+            if (!failed_.count(name.Str())) names.push_back(std::move(name));
+        }
+        // Without music to play the menu stays silent and does not ask again.
+        silent_ = names.empty();
         if (!silent_) {
-            const String name = NodeAsString(ListElement(list, static_cast<size_t>(RandomInt(static_cast<int>(list.size()) - 1))), "");
+            const String& name = names[static_cast<size_t>(RandomInt(static_cast<int>(names.size()) - 1))];
             music_ = MakeRef<StreamSound>(name.c_str(), 92);
             music_->Play();
             music_->SetLoop(0, -1);

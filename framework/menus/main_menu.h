@@ -2,6 +2,9 @@
 // The main menu: buttons circling on an ellipse over waves, a greeting the
 // first time in a run, then random music; and the flow around it.
 
+#include <set>
+#include <string>
+
 #include "engine/config/registry_values.h"
 #include "framework/menus/menu_buttons.h"
 #include "framework/modules/module.h"
@@ -33,13 +36,15 @@ class MainMenuScreen : public MenuScreen {
 
     // With music (the greeting) the buttons fall silent.
     void Start() override;
-    // Once no music plays the buttons speak again and random music loops.
+    // Once no music plays the buttons speak again and random music loops;
+    // a music file that does not play is left out from then on.
     void Update() override;
 
   private:
     Registry& config_;
     bool hadMusic_ = false;
     bool silent_ = false;
+    std::set<std::string> failed_;
 };
 
 // A film of the menu ("avi\menu\fale"), keyed from its top-left pixel;

@@ -181,7 +181,9 @@ void ScoreTable::WriteRow(int i, const String& name, int score) {
 }
 
 int ScoreTable::Insert(int score) {
-    if (!key_.key) return -1;
+    // A negative score is no result (a game without a clock gives -1, which
+    // is also what an empty row reads as).
+    if (!key_.key || score < 0) return -1;
     int row = -1;
     for (int i = 0; i < rowCount_; ++i) {
         if (RowEmpty(i)) {

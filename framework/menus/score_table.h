@@ -56,7 +56,8 @@ class ScoreTable : public RefCounted {
     int ValueAt(int i);
     void WriteRow(int i, const String& name, int score);
     // The row the score now stands in, written with an empty name; -1 when
-    // it did not enter the table (and when the table has no key).
+    // it did not enter the table, when it is negative (no result) and when
+    // the table has no key.
     int Insert(int score);
     void SetName(int i, const String& name);
     void AddRow(const String& name, int score);

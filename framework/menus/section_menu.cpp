@@ -76,7 +76,8 @@ void MenuFrameSprite::Update() {
     const POINT now = GetPos();
     if (sound_ && !sounded_ && now.x >= 0 && now.x <= 640 && now.y >= 0 && now.y <= 480) {
         sounded_ = true;
-        MakeRef<SampleSound>("wav\\common\\pelk00.wav", 100)->Play();
+        click_ = MakeRef<SampleSound>("wav\\common\\pelk00.wav", 100);
+        click_->Play();
     }
 }
 
@@ -100,7 +101,11 @@ void SectionMenuScreen::Update() {
 
 void SectionMenuScreen::FinishIntro() {
     introDone_ = true;
-    for (const auto& frame : frames_) RemoveChild(frame.get());
+    for (const auto& frame : frames_) {
+        RemoveChild(frame.get());
+        // The last frames may arrive while their click still sounds.
+        if (frame->Click() && frame->Click()->IsPlaying()) clicks_.push_back(frame->Click());
+    }
     frames_.clear();
     const char* s = section_.c_str();
     if (auto* back = dynamic_cast<StateSprite*>(FindByName("MultiBrushSprite").get())) {
@@ -202,7 +207,8 @@ void DinoMenuScreen::Start() {
     MenuScreen::Start();
     const String key = "\\TROVIK\\DINO_MENU\\MenuSound";
     if (config_.GetInt(key, 0) == 0) {
-        MakeRef<SampleSound>("wav\\dino_menu\\powita.wav", 100)->Play();
+        greeting_ = MakeRef<SampleSound>("wav\\dino_menu\\powita.wav", 100);
+        greeting_->Play();
         config_.SetInt(key, 1);
     }
 }

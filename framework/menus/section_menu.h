@@ -17,12 +17,15 @@ class MenuFrameSprite : public PictureSprite {
 
     void Update() override;
     bool Arrived() const;
+    // "pelk00", once it has sounded.
+    const RefPtr<Sound>& Click() const { return click_; }
 
   private:
     POINT target_;
     POINT step_;
     bool sound_;
     bool sounded_ = false;
+    RefPtr<Sound> click_;
 };
 
 class SectionMenuScreen : public MenuScreen {
@@ -46,6 +49,8 @@ class SectionMenuScreen : public MenuScreen {
     RefPtr<Sound> greeting_;
     bool greet_;
     std::vector<RefPtr<MenuFrameSprite>> frames_;
+    // Clicks of removed frames that had not ended.
+    std::vector<RefPtr<Sound>> clicks_;
     bool introDone_ = false;
 };
 
@@ -70,6 +75,7 @@ class DinoMenuScreen : public MenuScreen {
 
   private:
     Registry& config_;
+    RefPtr<Sound> greeting_;
 };
 
 class DinoMenuModule : public ScreenModule {

@@ -18,7 +18,9 @@ namespace {
 
 void SubMenuScreen::Start() {
     MenuScreen::Start();
-    if (FirstTimeInRun("MENU greeting")) MakeRef<StreamSound>("wav\\witam.wav", 100)->Play();
+    if (!FirstTimeInRun("MENU greeting")) return;
+    greeting_ = MakeRef<StreamSound>("wav\\witam.wav", 100);
+    greeting_->Play();
 }
 
 RefPtr<Screen> SubMenuModule::BuildScreen() {

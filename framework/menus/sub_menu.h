@@ -11,6 +11,10 @@ class SubMenuScreen : public MenuScreen {
   public:
     // The greeting stream the first time in a run.
     void Start() override;
+
+  private:
+    // Held while the screen lives: a sound stops when its last holder goes.
+    RefPtr<Sound> greeting_;
 };
 
 class SubMenuModule : public ScreenModule {

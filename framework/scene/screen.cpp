@@ -267,9 +267,11 @@ RefPtr<Sprite> Screen::GetFocused() {
 
 bool Screen::FocusObject(Sprite* target) {
     if (GetFocused().get() == target) return true;
+    // A holder that refuses to let go keeps the keyboard (an answer field
+    // until its answer is given).
     if (focused_) {
-        RefPtr<Sprite> old = std::move(focused_);
-        old->SetFocus(false);
+        if (!focused_->SetFocus(false)) return false;
+        focused_ = nullptr;
     }
     Walk walk(*this);
     for (std::size_t i = 0; i < children_.size(); ++i) {

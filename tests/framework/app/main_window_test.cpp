@@ -34,11 +34,19 @@ public:
         ++updates_;
         if (throwInUpdate_) throw std::runtime_error("update");
     }
+    void Draw() override {
+        if (throwInDraw_) throw std::runtime_error("draw");
+        Screen::Draw();
+    }
     void OnLButtonDown(Cursor& cursor) override {
         presses_.push_back(POINT{cursor.x_, cursor.y_});
+        if (throwInInput_) throw std::runtime_error("press");
         Screen::OnLButtonDown(cursor);
     }
-    void OnChar(int code) override { chars_.push_back(code); }
+    void OnChar(int code) override {
+        chars_.push_back(code);
+        if (throwInInput_) throw std::runtime_error("char");
+    }
     void Start() override { ++starts_; }
     void Stop() override { ++stops_; }
 
@@ -47,6 +55,8 @@ public:
     int value_ = 0;
     bool ready_ = true;
     bool throwInUpdate_ = false;
+    bool throwInDraw_ = false;
+    bool throwInInput_ = false;
     int updates_ = 0;
     int starts_ = 0;
     int stops_ = 0;
@@ -59,7 +69,8 @@ class TestRoot : public Module {
 public:
     RefPtr<Screen> CreateScreen() override {
         ++asked_;
-        if (next_.empty()) return nullptr;
+        if (asked_ == throwOnAsk_) throw std::runtime_error("builder");
+        if (asked_ <= emptyAsks_ || next_.empty()) return nullptr;
         RefPtr<TestScreen> s = next_.front();
         next_.erase(next_.begin());
         return s;
@@ -80,7 +91,15 @@ public:
     std::vector<std::pair<int, int>> advances_;
     int answer_ = 0;
     int asked_ = 0;
+    int emptyAsks_ = 0;   // the first this many asks build nothing
+    int throwOnAsk_ = 0;  // the ask whose builder fails
 };
+
+// The window's close request is waiting in the queue.
+bool CloseRequested(HWND window) {
+    MSG msg{};
+    return PeekMessageA(&msg, window, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) != FALSE;
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -177,46 +196,139 @@ TEST_F(MainWindowTest, TheSwitchWaitsForTheScreenToBeReadyButNotLongerThanTwoSec
     EXPECT_EQ(window.CurrentScreen().get(), third.get());
 }
 
-TEST_F(MainWindowTest, ARootWithoutScreensGetsCodeOneTwentyTimesThenTwo) {
+TEST_F(MainWindowTest, ARootWithoutScreensGetsCodeOneTwentyTimesThenTwoUntilItGivesUp) {
     MainWindow& window = Start();
     for (int i = 0; i < 5; ++i) window.RunFrame();
     first_->code_ = 3;
     first_->value_ = 4;
     window.RunFrame();
-    ASSERT_EQ(root_->advances_.size(), 22u);
+    const std::size_t asks = MainWindow::kMaxEmptyAnswers + 1;
+    ASSERT_EQ(root_->advances_.size(), asks);
     EXPECT_EQ(root_->advances_.front(), std::make_pair(3, 4));
-    for (std::size_t i = 1; i <= 20; ++i) EXPECT_EQ(root_->advances_[i], std::make_pair(1, 0)) << i;
-    EXPECT_EQ(root_->advances_.back(), std::make_pair(2, 0));
+    for (std::size_t i = 1; i < asks; ++i)
+        ASSERT_EQ(root_->advances_[i], std::make_pair(i <= 20 ? 1 : 2, 0)) << i;
     EXPECT_FALSE(window.CurrentScreen());
+    EXPECT_TRUE(CloseRequested(window.Handle()));
+}
+
+TEST_F(MainWindowTest, EntriesWithoutScreensAreSkippedUntilTheFirstRealScreen) {
+    using Advances = std::vector<std::pair<int, int>>;
+    auto codes = [](int ones, int twos) {
+        Advances out(static_cast<std::size_t>(ones), {1, 0});
+        out.insert(out.end(), static_cast<std::size_t>(twos), {2, 0});
+        return out;
+    };
+
+    // At creation: the flow opens with 25 entries that build nothing.
+    root_->emptyAsks_ = 25;
+    MainWindow& window = Start();
+    EXPECT_EQ(window.CurrentScreen().get(), first_.get());
+    EXPECT_EQ(first_->starts_, 1);
+    EXPECT_EQ(root_->advances_, codes(20, 5));
+    EXPECT_FALSE(CloseRequested(window.Handle()));
+
+    // At a switch: after the twenty code-1 answers, code 2 until a screen comes.
+    RefPtr<TestScreen> second = root_->Queue(2);
+    root_->advances_.clear();
+    root_->emptyAsks_ = root_->asked_ + 23;
+    first_->code_ = 3;
+    window.RunFrame();
+    EXPECT_EQ(window.CurrentScreen().get(), second.get());
+    Advances expected{{3, 0}};
+    const Advances rest = codes(20, 3);
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_EQ(root_->advances_, expected);
+    EXPECT_FALSE(CloseRequested(window.Handle()));
 }
 
 TEST_F(MainWindowTest, TenShortScreensInARowEndTheFlowAtOnce) {
     MainWindow& window = Start();
     RefPtr<TestScreen> current = first_;
+    std::size_t before = 0;
     for (int i = 0; i < 10; ++i) {
         RefPtr<TestScreen> next = i < 9 ? root_->Queue(10 + i) : RefPtr<TestScreen>();
         current->code_ = 1;  // ends on its first frame
+        before = root_->advances_.size();
         window.RunFrame();
         current = next;
     }
     // The tenth short screen found no successor: code 2 right after the first try.
-    ASSERT_GE(root_->advances_.size(), 11u);
-    EXPECT_EQ(root_->advances_[root_->advances_.size() - 2], std::make_pair(1, 0));
-    EXPECT_EQ(root_->advances_.back(), std::make_pair(2, 0));
+    ASSERT_GE(root_->advances_.size(), before + 2);
+    EXPECT_EQ(root_->advances_[before], std::make_pair(1, 0));
+    EXPECT_EQ(root_->advances_[before + 1], std::make_pair(2, 0));
 }
 
-TEST_F(MainWindowTest, AFailingScreenIsReplacedByAFreshOneFromTheRoot) {
-    MainWindow& window = Start();
-    RefPtr<TestScreen> fresh = root_->Queue(2);
-    first_->throwInUpdate_ = true;
-    window.RunFrame();
-    EXPECT_EQ(root_->starts_, (std::vector<int>{0, 1}));
-    EXPECT_EQ(window.CurrentScreen().get(), fresh.get());
-    EXPECT_EQ(fresh->starts_, 1);
-    EXPECT_EQ(window.FramesShown(), 0);  // the failed frame is not counted
-    window.RunFrame();
-    EXPECT_EQ(fresh->updates_, 1);
-    EXPECT_EQ(window.FramesShown(), 1);
+// A timer target that fails.
+class FailingTimer : public RefCounted, public TimerClient {
+public:
+    RefCounted* CountedObject() override { return this; }
+    void OnTimer(int, int) override { throw std::runtime_error("timer"); }
+};
+
+TEST_F(MainWindowTest, AFailingScreenIsReplacedByAFreshOneFromACleanState) {
+    struct Case {
+        const char* path;
+        std::function<void(MainWindow&, TestScreen&)> fail;
+    };
+    RefPtr<FailingTimer> timer = MakeRef<FailingTimer>();
+    const Case cases[] = {
+        {"update", [](MainWindow& w, TestScreen& s) { s.throwInUpdate_ = true; w.RunFrame(); }},
+        {"draw", [](MainWindow& w, TestScreen& s) { s.throwInDraw_ = true; w.RunFrame(); }},
+        {"key", [](MainWindow& w, TestScreen& s) {
+             s.throwInInput_ = true;
+             WindowProc(w.Handle(), WM_CHAR, 'a', 0);
+         }},
+        {"press", [](MainWindow& w, TestScreen& s) {
+             s.throwInInput_ = true;
+             WindowProc(w.Handle(), WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
+         }},
+        {"timer", [&timer](MainWindow& w, TestScreen&) {
+             AddTimerOnce(timer.get(), 0, 1);
+             w.RunFrame();
+         }},
+        {"switch", [this](MainWindow& w, TestScreen& s) {
+             // The screen has ended and the next screen's builder fails.
+             s.ready_ = true;
+             root_->throwOnAsk_ = root_->asked_ + 1;
+             w.RunFrame();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        MainWindow& window = Start();
+        window.RunFrame();
+        // The failed screen leaves an exit code waiting for its sound, a
+        // module folder, an alias and the frames it showed.
+        first_->code_ = 1;
+        first_->value_ = 3;
+        first_->ready_ = false;
+        window.RunFrame();
+        app_->SetModuleFolder("FAILED");
+        app_->GetRegistry().AddConfigAlias("\\TROVIK\\A\\", "\\TROVIK\\B\\");
+        ASSERT_EQ(window.FramesShown(), 2);
+        RefPtr<TestScreen> fresh = root_->Queue(2);
+        RefPtr<TestScreen> spare = root_->Queue(3);
+        const std::size_t advances = root_->advances_.size();
+
+        c.fail(window, *first_);
+        EXPECT_EQ(root_->starts_, (std::vector<int>{0, 1}));
+        ASSERT_EQ(window.CurrentScreen().get(), fresh.get());
+        EXPECT_EQ(fresh->starts_, 1);
+        EXPECT_EQ(app_->ModuleFolder(), "");
+        EXPECT_TRUE(app_->GetRegistry().Aliases().empty());
+        const int framesAfterFailure = window.FramesShown();
+        EXPECT_LE(framesAfterFailure, 1);  // a frame that goes on after a failed timer counts
+
+        // The fresh screen runs on; the failed screen's code does not end it.
+        for (int i = 0; i < 3; ++i) window.RunFrame();
+        EXPECT_EQ(window.CurrentScreen().get(), fresh.get());
+        EXPECT_EQ(window.FramesShown(), framesAfterFailure + 3);
+        EXPECT_EQ(root_->advances_.size(), advances + (std::string(c.path) == "switch" ? 1 : 0));
+        EXPECT_FALSE(CloseRequested(window.Handle()));
+
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MainWindowTest, InputReachesTheScreenAndActivationPausesIt) {

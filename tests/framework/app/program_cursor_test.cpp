@@ -34,37 +34,47 @@ Shapes MakeShapes(int count) {
     return s;
 }
 
-TEST(ProgramCursor, FinishedShapesFallBackToTheArrow) {
-    Registry config;
-    ParseConfigString(config, "[\\TROVIK] [\\TROVIK\\MIX] Cursor=1 ColoursCount=2");
+TEST(ProgramCursor, OnlyClipsPlayedOnceFallBackToTheArrow) {
+    // 0 arrow, 1 second arrow, 2 looping clip, 3 and 4 clips played once,
+    // then still shapes an activity selects (notes, colours).
     Shapes s = MakeShapes(8);
-    MultiCursor cursor(640, 480, s.list);
-    cursor.SetConfig(&config);
+    MultiCursor cursor(640, 480, s.list, {3, 4});
     struct Case {
         int shape;
         bool finished;
-        int after;  // the shape after one draw
+        int after;  // the shape after some draws
     };
     const Case cases[] = {
         {2, false, 2},  // a looping clip stays
         {3, true, 0},   // a clip that played once falls back
-        {1, true, 1},   // shape 1 stays, even as a still picture
-        {6, true, 6},   // the last ColoursCount shapes are the colour pointers
+        {4, false, 4},  // ... not before it has played
+        {1, true, 1},   // still pictures stay, also finished ones
+        {5, true, 5},
         {7, true, 7},
-        {5, true, 0},
         {9, true, 0},   // outside the list: ignored, the arrow stays
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
         cursor.SetShape(0);
         cursor.SetShape(c.shape);
         if (c.shape < 8) s.probes[static_cast<std::size_t>(c.shape)]->finished = c.finished;
-        cursor.Draw();
-        EXPECT_EQ(cursor.GetShape(), c.after) << c.shape;
+        for (int frame = 0; frame < 3; ++frame) cursor.Draw();
+        EXPECT_EQ(cursor.GetShape(), c.after);
     }
-    config.SetInt("\\TROVIK\\MIX\\Cursor", 0);
-    cursor.SetShape(6);
-    cursor.Draw();
-    EXPECT_EQ(cursor.GetShape(), 0);
+}
+
+TEST(ProgramCursor, TheProgramsCursorKeepsAStillShapeAndDropsAPlayedClip) {
+    // No cursor files here: the clips are empty pictures, which have played.
+    Registry config;
+    ParseConfigString(config, "[\\TROVIK] ScenCursor=1 [\\TROVIK\\NUTY] Cursor=8 [\\TROVIK\\MIX] Cursor=1 ColoursCount=2");
+    RefPtr<ProgramCursor> cursor = MakeProgramCursor(config, 640, 480);
+    ASSERT_EQ(dynamic_cast<MultiCursor&>(*cursor).Shapes()->Count(), 17);
+    for (int shape = 1; shape < 17; ++shape) {
+        SCOPED_TRACE(shape);
+        cursor->SetShape(shape);
+        for (int frame = 0; frame < 3; ++frame) cursor->Draw();
+        EXPECT_EQ(cursor->GetShape(), shape >= 3 && shape <= 6 ? 0 : shape);
+    }
 }
 
 TEST(ProgramCursor, AnElementsPointerReplacesOnlyTheArrow) {

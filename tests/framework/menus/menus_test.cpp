@@ -1,7 +1,13 @@
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <numbers>
 
 #include "engine/config/asset_paths.h"
+#include "engine/files/directory_file_system.h"
+#include "engine/files/virtual_file_system.h"
+#include "engine/sound/direct_sound_system.h"
 #include "engine/video/film_audio_track.h"
 #include "framework/menus/language_choice.h"
 #include "framework/menus/level_menu.h"
@@ -15,6 +21,8 @@
 #include "framework/modules/module_factory.h"
 #include "framework/modules/navigable_module.h"
 #include "framework/modules/window_hooks.h"
+#include "platform/dsound/virtual_sound_device.h"
+#include "tests/engine/sound/sound_fixtures.h"
 #include "tests/framework/menus/menu_fixture.h"
 #include "tests/framework/modules/module_probes.h"
 
@@ -127,6 +135,126 @@ TEST_F(MenuTest, MainMenuGreetsOnceAndKeepsTheButtonsQuietMeanwhile) {
     EXPECT_FALSE(Streamed("wav\\menu\\powita.wav@95"));
     Frames(1);
     EXPECT_TRUE(Streamed("wav\\m1.wav@92"));
+}
+
+// The program's sound system on a device in virtual time, reading its
+// sounds from a folder of its own; it notes the name of every stream it is
+// asked to open.
+class ProgramSound {
+public:
+    class System : public DirectSoundSystem {
+    public:
+        using DirectSoundSystem::DirectSoundSystem;
+        int OpenFileStream(const char* name, int readAheadMs) override {
+            opened_.push_back(name ? name : "");
+            return DirectSoundSystem::OpenFileStream(name, readAheadMs);
+        }
+        std::vector<std::string> opened_;
+    };
+
+    explicit ProgramSound(SoundSystem& previous)
+        : previous_(previous),
+          device_(std::make_shared<VirtualSoundDevice>(44100, 441)),
+          scope_(device_),
+          files_(VirtualFileSystem::VirtualFileSystemWithDisk(std::make_unique<DirectoryFileSystem>(nullptr),
+                                                              nullptr, nullptr)),
+          system_(files_.get(), nullptr, 1, 100, 100, 0) {
+        SetTheSoundSystem(&system_);
+    }
+    ~ProgramSound() { SetTheSoundSystem(&previous_); }
+
+    // A second of a steady tone at path (relative, with "/").
+    void PutTone(const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteFile(path, WavWriter().Format(PcmFormat(1, 22050, 16)).Data(std::vector<int16_t>(22050, 4000)).File());
+    }
+    // Something sounds in the next ms milliseconds of the mix.
+    bool Heard(int ms) {
+        device_->AdvanceMs(ms);
+        const std::vector<int16_t> mix = device_->TakeOutput();
+        return std::any_of(mix.begin(), mix.end(), [](int16_t v) { return v != 0; });
+    }
+    int Opened(const std::string& name) const {
+        return static_cast<int>(std::count(system_.opened_.begin(), system_.opened_.end(), name));
+    }
+
+private:
+    // The test works in a folder of its own, removed afterwards.
+    struct Folder {
+        Folder() : home(std::filesystem::current_path()) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            path = home / (std::string("sound.") + info->name());
+            std::filesystem::remove_all(path);
+            std::filesystem::create_directories(path);
+            std::filesystem::current_path(path);
+        }
+        ~Folder() {
+            std::filesystem::current_path(home);
+            std::filesystem::remove_all(path);
+        }
+        std::filesystem::path home;
+        std::filesystem::path path;
+    };
+
+    SoundSystem& previous_;
+    Folder folder_;
+    std::shared_ptr<VirtualSoundDevice> device_;
+    ScopedSoundDevice scope_;
+    std::unique_ptr<VirtualFileSystem> files_;
+    System system_;
+};
+
+TEST_F(MenuTest, GreetingsAndClicksSoundToTheirEnd) {
+    PutButton("RAMK00", 1);
+    Config("[\\TROVIK\\FARM]\nMotionSprites = {{{-100, 0}, {100, 0}, {50, 0}, {10, 300}, {1}}}\n");
+    struct Case {
+        const char* sound;
+        std::function<RefPtr<Screen>()> build;
+        int frames;  // updates before listening
+    };
+    const Case cases[] = {
+        {"wav/witam.wav", [&] { return SubMenuModule(config_).CreateScreen(); }, 0},
+        {"wav/dino_menu/powita.wav", [&] { return DinoMenuModule(config_, "DINO_MENU").CreateScreen(); }, 0},
+        // The frame comes into the screen on its second step and has
+        // arrived, and gone with the intro, after the fourth.
+        {"wav/common/pelk00.wav", [&] { return SectionMenuModule(config_, "FARM").CreateScreen(); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        ProgramSound sound(menuSound_);
+        sound.PutTone(c.sound);
+        Show(c.build());
+        ASSERT_TRUE(host_.screen_);
+        Frames(c.frames);
+        EXPECT_TRUE(sound.Heard(100));
+        EXPECT_TRUE(sound.Heard(500)) << "still sounding";
+        host_.screen_ = nullptr;
+    }
+}
+
+TEST_F(MenuTest, MainMenuMusicThatDoesNotPlayIsNotTriedAgain) {
+    PutPicture("A.BMP");
+    PutPicture("AA.BMP");
+    FirstTimeInRun("main menu greeting");  // no greeting: the music comes at once
+    struct Case {
+        const char* music;
+        bool heard;
+    };
+    for (const Case& c : {Case{"{\"wav\\\\none.wav\"}", false},
+                          Case{"{\"wav\\\\none.wav\", \"wav\\\\m1.wav\"}", true}}) {
+        SCOPED_TRACE(c.music);
+        ProgramSound sound(menuSound_);
+        sound.PutTone("wav/m1.wav");
+        Config(std::string("[MAIN_MENU]\nSimple = 1\nDesc = {{\"a\", \"hello\", {0, 0}}}\nMusic = ") + c.music + "\n");
+        Show(NewMainMenuScreen(config_));
+        Frames(50);
+        const int tries = sound.Opened("wav\\none.wav");
+        EXPECT_LE(tries, 1) << "a missing file is tried once at most, not every frame";
+        EXPECT_TRUE(c.heard || tries == 1) << "tried once";
+        EXPECT_LE(sound.Opened("wav\\m1.wav"), 1);
+        EXPECT_EQ(sound.Heard(100), c.heard);
+        host_.screen_ = nullptr;
+    }
 }
 
 TEST_F(MenuTest, SubMenuEntriesAndTheExitQuestion) {

@@ -142,6 +142,11 @@ TEST_F(ScoreTableTest, InsertPlacesResultsInOrder) {
          {"0=a:100", "1=b:90", "2=c:80", "3=d:70", "4=e:60", "5=f:50", "6=g:40", "7=h:30", "8=i:20", "9=:15"}},
         {"full, beats nothing", 1, full, 10, -1,
          {"0=a:100", "1=b:90", "2=c:80", "3=d:70", "4=e:60", "5=f:50", "6=g:40", "7=h:30", "8=i:20", "9=j:10"}},
+        {"no clock: no time", 0, {{"a", 60000}}, -1, -1, {"0=a:60000"}},
+        {"no time into an empty table", 0, {}, -1, -1, {}},
+        {"no negative points", 1, {{"a", 5}}, -3, -1, {"0=a:5"}},
+        {"no negative score in other modes", 7, {}, -1, -1, {}},
+        {"zero points fill a row", 1, {{"a", 5}}, 0, 1, {"0=a:5", "1=:0"}},
         {"full, the last row is lost", 1, full, 95, 1,
          {"0=a:100", "1=:95", "2=b:90", "3=c:80", "4=d:70", "5=e:60", "6=f:50", "7=g:40", "8=h:30", "9=i:20"}},
     };

@@ -387,6 +387,19 @@ TEST_F(ScreenTest, FocusFollowsTheChainOfFocusedChildrenDownToALeaf) {
     EXPECT_EQ(Take(), (CallLog{"other:lose"}));
     EXPECT_FALSE(screen_->Focused());
 
+    // A holder that refuses to let go keeps the keyboard, whoever asks for it.
+    screen_->FocusObject(first.get());
+    Take();
+    first->givesUpFocus_ = false;
+    for (Sprite* target : {static_cast<Sprite*>(nullptr), static_cast<Sprite*>(other.get())}) {
+        EXPECT_FALSE(screen_->FocusObject(target));
+        EXPECT_EQ(screen_->GetFocused(), RefPtr<Sprite>(first));
+    }
+    EXPECT_EQ(Take(), (CallLog{"first:lose", "first:lose"}));
+    screen_->OnChar('y');
+    EXPECT_EQ(Take(), (CallLog{"first:char121"}));
+    first->givesUpFocus_ = true;
+
     // Losing the focus of a screen asks its focused child.
     screen_->FocusObject(first.get());
     first->givesUpFocus_ = false;

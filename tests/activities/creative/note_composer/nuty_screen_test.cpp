@@ -8,6 +8,7 @@
 #include <string>
 
 #include "activities/creative/note_composer/register.h"
+#include "framework/app/program_cursor.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
 #include "platform/kernel/state_folder.h"
@@ -195,6 +196,31 @@ TEST_F(NutyTest, DroppingANote) {
     EXPECT_EQ(screen_->Symbols()[1]->GetPos().y, kTop[0] + 7 * kStep);
     EXPECT_EQ(screen_->Symbols()[1]->GetPos().x, 60 + kNoteWidth);
     EXPECT_EQ(SoundNames().back(), "p7.wav");
+}
+
+TEST_F(NutyTest, ANoteCarriedWithTheProgramsPointerStaysUntilItIsDropped) {
+    // The program's own pointer: the arrow, its clips and the eight note
+    // shapes ("\TROVIK\NUTY\Cursor"), drawn every frame as the main window does.
+    RefPtr<ProgramCursor> pointer = MakeProgramCursor(config_, 640, 480);
+    Open();
+    screen_->LoadMelody(1);
+    auto frame = [&](POINT at) {
+        pointer->MoveTo(at);
+        CurrentScreen().OnMouseMove(*pointer);
+        CurrentScreen().Update();
+        pointer->Draw();
+    };
+    const POINT quarterButton{kNoteButton0.x + 2 * 40 + 5, kNoteButton0.y + 5};
+    frame(quarterButton);
+    CurrentScreen().OnLButtonDown(*pointer);
+    const int carried = pointer->GetShape();
+    EXPECT_NE(carried, 0);
+    for (int y = 300; y > PitchY(0, 4) + 25; y -= 20) frame(POINT{300, y});
+    frame(POINT{300, PitchY(0, 4) + 25});
+    EXPECT_EQ(pointer->GetShape(), carried);
+    CurrentScreen().OnLButtonUp(*pointer);
+    EXPECT_EQ(Written(), (std::vector<std::vector<int>>{{2, 4, 0, 60}}));
+    EXPECT_EQ(pointer->GetShape(), 0);
 }
 
 TEST_F(NutyTest, MeasuresAndBarLines) {

@@ -125,6 +125,27 @@ TEST_F(TestPageTest, AnswersAreComparedExactly) {
     }
 }
 
+TEST_F(TestPageTest, EscapeLeavesTheKeyboardWithTheAnswerField) {
+    // The page inside the lesson's screen, with every key and click routed
+    // from the top as the main window sends them.
+    auto lesson = MakeRef<Screen>(640, 480, POINT{0, 0});
+    auto page = MakeRef<TestScreen>(config_, nullptr);
+    lesson->AddChild(page);
+    Show(lesson);
+    Click(POINT{page->Ghost()->GetPos().x + 5, page->Ghost()->GetPos().y + 5});
+    ASSERT_EQ(page->Answer()->QuestionIndex(), 5);
+    lesson->Update();
+    ASSERT_EQ(lesson->GetFocused(), RefPtr<Sprite>(page->Answer()));
+    for (const char c : std::string("ca\x1b" "t")) lesson->OnChar(static_cast<unsigned char>(c));
+    EXPECT_EQ(lesson->GetFocused(), RefPtr<Sprite>(page->Answer()));
+    EXPECT_EQ(page->Answer()->GetText().Str(), "cat");
+    lesson->OnChar('\r');
+    EXPECT_EQ(page->Ghost()->Result(5), 1);
+    EXPECT_EQ(Played("wav\\funny\\test\\wyrazy\\w05.wav"), 1);
+    // Answered, the field lets the keyboard go.
+    EXPECT_FALSE(lesson->GetFocused());
+}
+
 TEST_F(TestPageTest, TypingKeepsToTheFieldsRules) {
     RefPtr<TestScreen> page = Build();
     TestAnswerField& field = *page->Answer();
