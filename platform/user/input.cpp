@@ -30,9 +30,12 @@ HWND WindowOfSdl(Uint32 id) {
     return w ? LiveWindowShowing(w) : nullptr;
 }
 
-// The client point of a window point, and where that is on the screen.
+// The client point of an input point, and where that is on the screen.
+// SDL's events on a window with a renderer come mapped to the picture
+// already; the script's (and a windowless window's) are window pixels.
 POINT ClientPoint(HWND window, int x, int y) {
-    const POINT p = MapWindowToScreen(window, POINT{x, y});
+    const POINT p = SdlMapsMouse(window) ? MapSdlMouse(window, POINT{x, y})
+                                         : MapWindowToScreen(window, POINT{x, y});
     POINT screen = p;
     if (!IsFullScreenWindow(window)) {
         const POINT origin = WindowClientOrigin(window);
@@ -138,6 +141,11 @@ void TranslateSdlEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MOVED:
                     in = ScriptedEvent::Moved(e.window.data1, e.window.data2);
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The picture is drawn again at its new scale.
+                    RepaintPresentationWindow(window);
+                    return;
                 default:
                     return;
             }
@@ -205,6 +213,7 @@ void TranslateInput(HWND window, const ScriptedEvent& event) {
 
 void PumpSdlEvents() {
     if (!SdlVideoRunning()) return;
+    FlushPresentation();
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
@@ -214,6 +223,7 @@ void PumpSdlEvents() {
 
 bool WaitForSdlEvent() {
     if (!SdlVideoRunning()) return false;
+    FlushPresentation();
     return SDL_WaitEvent(nullptr) == 1;
 }
 
