@@ -93,6 +93,7 @@ void SetLogicalSize(NativeWindow* nw) {
     if (!nw->renderer) return;
     const SIZE size = PictureSize(nw);
     SDL_RenderSetLogicalSize(nw->renderer, size.cx, size.cy);
+    nw->repaint = true;
     nw->due = true;
 }
 
@@ -151,11 +152,6 @@ bool EnsureTexture(NativeWindow* nw, const PixelTarget& primary) {
     const int pitch = size.cx * static_cast<int>(SDL_BYTESPERPIXEL(format));
     std::vector<std::uint8_t> black(static_cast<std::size_t>(pitch) * size.cy, 0);
     SDL_UpdateTexture(nw->texture, nullptr, black.data(), pitch);
-    {
-        std::lock_guard<std::mutex> lock(nw->stagedMutex);
-        nw->staged.clear();
-        nw->stagedRect = RECT{0, 0, 0, 0};
-    }
     SetLogicalSize(nw);
     return true;
 }
@@ -166,10 +162,16 @@ RECT Union(const RECT& a, const RECT& b) {
                 std::max(a.bottom, b.bottom)};
 }
 
+// Owner thread: what other threads staged goes into the texture.
 void UploadStaged(NativeWindow* nw) {
     std::lock_guard<std::mutex> lock(nw->stagedMutex);
     const RECT r = nw->stagedRect;
-    if (r.left >= r.right || r.top >= r.bottom || nw->staged.empty() || !nw->texture) return;
+    if (r.left >= r.right || r.top >= r.bottom || nw->staged.empty()) return;
+    nw->stagedRect = RECT{0, 0, 0, 0};
+    if (!EnsureTexture(nw, nw->stagedFormat) || nw->textureWidth != nw->stagedWidth ||
+        nw->textureHeight != nw->stagedHeight) {
+        return;
+    }
     const int bytes = SDL_BYTESPERPIXEL(nw->textureFormat);
     const int pitch = nw->textureWidth * bytes;
     const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -185,8 +187,10 @@ void Show(NativeWindow* nw) {
     UploadStaged(nw);
     if (!nw->due) return;
     nw->due = false;
-    SDL_SetRenderDrawColor(nw->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(nw->renderer);
+    if (nw->repaint.exchange(false) || !nw->software) {
+        SDL_SetRenderDrawColor(nw->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(nw->renderer);
+    }
     if (nw->texture) SDL_RenderCopy(nw->renderer, nw->texture, nullptr, nullptr);
     SDL_RenderPresent(nw->renderer);
 }
@@ -228,6 +232,7 @@ HWND CreatePresentationWindow(const char* titleUtf8, int clientWidth, int client
     nw->owner = std::this_thread::get_id();
     SetBeforeSleep(FlushPresentation);
     if (nw->renderer) {
+        nw->software = RasterisesInSoftware(nw->renderer);
         SetLogicalSize(nw);
         Register(nw);
     }
@@ -289,7 +294,7 @@ SIZE PresentationWindowSize(HWND window) {
 SIZE PresentationPictureSize(HWND window) { return window ? PictureSize(window) : SIZE{}; }
 
 bool PresentsInSoftware(HWND window) {
-    return window && window->renderer && RasterisesInSoftware(window->renderer);
+    return window && window->renderer && window->software;
 }
 
 bool IsFullScreenWindow(HWND window) { return window && window->fullScreen; }
@@ -460,11 +465,24 @@ void PresentPrimary(HWND window, const PixelTarget& primary, const RECT& changed
 
     if (!onOwner) {
         // Only the owner may touch the renderer: the pixels wait for it.
-        if (!window->texture) return;
+        const SIZE size = PictureSize(window);
+        const Uint32 native = TextureFormatOf(primary);
+        const int bytes = native ? SDL_BYTESPERPIXEL(native) : 4;
         std::lock_guard<std::mutex> lock(window->stagedMutex);
-        const int pitch = window->textureWidth * SDL_BYTESPERPIXEL(window->textureFormat);
-        window->staged.resize(static_cast<std::size_t>(pitch) * window->textureHeight);
-        CopyRows(window->staged.data(), pitch, window->convertPixels, primary, r, at.left, at.top);
+        PixelTarget& was = window->stagedFormat;
+        if (window->stagedWidth != size.cx || window->stagedHeight != size.cy ||
+            was.bitCount != primary.bitCount || was.redMask != primary.redMask ||
+            was.greenMask != primary.greenMask || was.blueMask != primary.blueMask) {
+            window->staged.clear();
+            window->stagedRect = RECT{0, 0, 0, 0};
+        }
+        window->stagedFormat = primary;
+        window->stagedFormat.pixels = nullptr;
+        window->stagedWidth = size.cx;
+        window->stagedHeight = size.cy;
+        const int pitch = size.cx * bytes;
+        window->staged.resize(static_cast<std::size_t>(pitch) * size.cy);
+        CopyRows(window->staged.data(), pitch, native == 0, primary, r, at.left, at.top);
         window->stagedRect = Union(window->stagedRect, at);
         anyDue.store(true);
         return;
@@ -491,6 +509,7 @@ void PresentPrimary(HWND window, const PixelTarget& primary, const RECT& changed
 
 void RepaintPresentationWindow(HWND window) {
     if (!window || !window->renderer) return;
+    window->repaint = true;
     window->due = true;
     anyDue.store(true);
 }

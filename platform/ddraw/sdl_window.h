@@ -27,11 +27,20 @@ struct NativeWindow {
     std::thread::id owner;
     // The texture changed (or the window needs repainting) since the last present.
     std::atomic<bool> due{false};
+    // The whole window is drawn again, bars and all (new size, exposed).
+    std::atomic<bool> repaint{true};
+    // SDL's software renderer: the window's pixels stay from one present to
+    // the next, so the bars need no clearing every time.
+    bool software = false;
     // Pixels that other threads put on the primary surface, in the texture's
     // format and layout, waiting for the owner to upload them.
     std::mutex stagedMutex;
     std::vector<std::uint8_t> staged;
     RECT stagedRect{0, 0, 0, 0};
+    // The primary's format (no pixels) and the picture's size they were staged for.
+    PixelTarget stagedFormat;
+    int stagedWidth = 0;
+    int stagedHeight = 0;
     // Cooperative level exclusive and full screen: the primary is scaled to
     // the window; else the window shows the desktop area it covers.
     bool fullScreen = false;

@@ -32,10 +32,10 @@ HWND WindowOfSdl(Uint32 id) {
 
 // The client point of an input point, and where that is on the screen.
 // SDL's events on a window with a renderer come mapped to the picture
-// already; the script's (and a windowless window's) are window pixels.
-POINT ClientPoint(HWND window, int x, int y) {
-    const POINT p = SdlMapsMouse(window) ? MapSdlMouse(window, POINT{x, y})
-                                         : MapWindowToScreen(window, POINT{x, y});
+// already (inPicture); other points are window pixels.
+POINT ClientPoint(HWND window, int x, int y, bool inPicture) {
+    const POINT p = inPicture ? MapSdlMouse(window, POINT{x, y})
+                              : MapWindowToScreen(window, POINT{x, y});
     POINT screen = p;
     if (!IsFullScreenWindow(window)) {
         const POINT origin = WindowClientOrigin(window);
@@ -103,17 +103,29 @@ WPARAM VirtualKeyOfSdl(SDL_Keycode key) {
     }
 }
 
+void Translate(HWND window, const ScriptedEvent& event, bool inPicture);
+
+// The window of a mouse event, and whether SDL mapped its point to the
+// picture. A move without a window (a warp while no window has the mouse,
+// as on SDL's dummy driver) goes to the input window in window pixels.
+HWND WindowOfMouse(Uint32 id, bool* inPicture) {
+    HWND window = WindowOfSdl(id);
+    *inPicture = window && SdlMapsMouse(window);
+    return window ? window : id == 0 ? InputWindow() : nullptr;
+}
+
 void TranslateSdlEvent(const SDL_Event& e) {
     ScriptedEvent in;
     HWND window = nullptr;
+    bool inPicture = false;
     switch (e.type) {
         case SDL_MOUSEMOTION:
-            window = WindowOfSdl(e.motion.windowID);
+            window = WindowOfMouse(e.motion.windowID, &inPicture);
             in = ScriptedEvent::MouseMove(e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            window = WindowOfSdl(e.button.windowID);
+            window = WindowOfMouse(e.button.windowID, &inPicture);
             in = e.type == SDL_MOUSEBUTTONDOWN
                      ? ScriptedEvent::ButtonDown(e.button.button, e.button.x, e.button.y)
                      : ScriptedEvent::ButtonUp(e.button.button, e.button.x, e.button.y);
@@ -157,16 +169,14 @@ void TranslateSdlEvent(const SDL_Event& e) {
         default:
             return;
     }
-    if (window) TranslateInput(window, in);
+    if (window) Translate(window, in, inPicture);
 }
 
-}  // namespace
-
-void TranslateInput(HWND window, const ScriptedEvent& event) {
+void Translate(HWND window, const ScriptedEvent& event, bool inPicture) {
     if (!window || !IsLiveWindow(window)) return;
     switch (event.kind) {
         case ScriptedEvent::kMouseMove: {
-            const POINT p = ClientPoint(window, event.x, event.y);
+            const POINT p = ClientPoint(window, event.x, event.y, inPicture);
             PostInputMessage(window, WM_MOUSEMOVE, buttons, MAKELPARAM(p.x, p.y));
             break;
         }
@@ -175,7 +185,7 @@ void TranslateInput(HWND window, const ScriptedEvent& event) {
             const WPARAM flag = ButtonFlag(event.button);
             if (!flag) return;
             const bool down = event.kind == ScriptedEvent::kButtonDown;
-            const POINT p = ClientPoint(window, event.x, event.y);
+            const POINT p = ClientPoint(window, event.x, event.y, inPicture);
             buttons = down ? (buttons | flag) : (buttons & ~flag);
             const UINT message = flag == MK_LBUTTON ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                                                     : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
@@ -210,6 +220,10 @@ void TranslateInput(HWND window, const ScriptedEvent& event) {
             break;
     }
 }
+
+}  // namespace
+
+void TranslateInput(HWND window, const ScriptedEvent& event) { Translate(window, event, false); }
 
 void PumpSdlEvents() {
     if (!SdlVideoRunning()) return;
