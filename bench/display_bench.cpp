@@ -4,10 +4,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "engine/display/display_setup.h"
+#include "platform/ddraw/sdl_window.h"
 #include "platform/ddraw/software_device.h"
 
 namespace {
@@ -205,6 +208,61 @@ void BM_FrameOneSpriteMoves_FullRedraw(benchmark::State& state) {
     for (auto _ : state) scene.Frame(true);
 }
 
+// A windowed 640 x 480 frame shown: the primary surface covers the desktop,
+// the window shows its part at the window's place, through the renderer SDL
+// gives a window here (the dummy video driver: its software renderer).
+struct ShownFrame {
+    HWND window = nullptr;
+    std::vector<std::uint8_t> pixels;
+    PixelTarget primary;
+    RECT area{0, 0, 0, 0};
+
+    ShownFrame() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        window = CreatePresentationWindow("bench", 640, 480, false);
+        if (!window) return;
+        const SIZE desktop = DesktopSize();
+        primary.width = desktop.cx;
+        primary.height = desktop.cy;
+        primary.pitch = desktop.cx * 2;
+        primary.bitCount = 16;
+        primary.redMask = 0xF800;
+        primary.greenMask = 0x07E0;
+        primary.blueMask = 0x001F;
+        pixels.resize(static_cast<std::size_t>(primary.pitch) * desktop.cy);
+        std::mt19937 random(1);
+        for (auto& p : pixels) p = static_cast<std::uint8_t>(random());
+        primary.pixels = pixels.data();
+        const POINT origin = WindowClientOrigin(window);
+        area = RECT{origin.x, origin.y, origin.x + 640, origin.y + 480};
+    }
+    ~ShownFrame() { DestroyPresentationWindow(window); }
+};
+
+void BM_PresentFrame640x480(benchmark::State& state) {
+    ShownFrame frame;
+    if (!frame.window) {
+        state.SkipWithError("SDL video does not start");
+        return;
+    }
+    for (auto _ : state) {
+        PresentPrimary(frame.window, frame.primary, frame.area);
+        FlushPresentation();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 640 * 480 * 2);
+    state.SetLabel(PresentsInSoftware(frame.window) ? "software renderer" : "GPU renderer");
+}
+
+void BM_PresentFrame640x480_Memcpy(benchmark::State& state) {
+    std::vector<std::uint8_t> from(640 * 480 * 2, 0x5A), to(640 * 480 * 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 640 * 480 * 2);
+}
+
 }  // namespace
 
 BENCHMARK(BM_KeyedBlit565)->Arg(32)->Arg(128)->Arg(640);
@@ -215,5 +273,7 @@ BENCHMARK(BM_Fill565);
 BENCHMARK(BM_Fill565_SDL);
 BENCHMARK(BM_FrameOneSpriteMoves);
 BENCHMARK(BM_FrameOneSpriteMoves_FullRedraw);
+BENCHMARK(BM_PresentFrame640x480);
+BENCHMARK(BM_PresentFrame640x480_Memcpy);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ddraw/sdl_window.h"
+#include "platform/kernel/clock.h"
 
 namespace {
 
@@ -22,78 +23,176 @@ void ReleaseVideo() {
     if (videoUsers > 0 && --videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// 16-bit source values -> window pixel values, rebuilt when either format changes.
-struct ColourTable {
-    PixelTarget source;
-    Uint32 windowFormat = 0;
-    std::vector<Uint32> values;
-};
+// Windows with a renderer, for the flush.
+std::mutex shownMutex;
+std::vector<NativeWindow*> shownWindows;
+// Some window has something to show (a cheap test for the flush).
+std::atomic<bool> anyDue{false};
 
-Uint32 WindowValue(const DeviceContext& dc, const SDL_PixelFormat* format, DWORD raw) {
+void Register(NativeWindow* nw) {
+    std::lock_guard<std::mutex> lock(shownMutex);
+    shownWindows.push_back(nw);
+}
+
+void Unregister(NativeWindow* nw) {
+    std::lock_guard<std::mutex> lock(shownMutex);
+    shownWindows.erase(std::remove(shownWindows.begin(), shownWindows.end(), nw),
+                       shownWindows.end());
+}
+
+// A GL renderer on a software rasteriser (llvmpipe and kin) converts and
+// scales on the processor, with more overhead than SDL's own software renderer.
+bool RasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    void* address = SDL_GL_GetProcAddress("glGetString");
+    if (!address) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    GetString getString;
+    std::memcpy(&getString, &address, sizeof getString);
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (std::strstr(name, soft)) return true;
+    }
+    return false;
+}
+
+// A GPU renderer when there is one; else SDL's software renderer straight on
+// the window's own framebuffer (not on a texture of another renderer). A
+// renderer named in SDL_RENDER_DRIVER is taken as it is.
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+    if (const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER); named && *named) {
+        return SDL_CreateRenderer(window, -1, 0);
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer && !RasterisesInSoftware(renderer)) return renderer;
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+void DropRenderer(NativeWindow* nw) {
+    if (!nw->renderer) return;
+    Unregister(nw);
+    if (nw->texture) SDL_DestroyTexture(nw->texture);
+    SDL_DestroyRenderer(nw->renderer);
+    nw->texture = nullptr;
+    nw->renderer = nullptr;
+    nw->textureWidth = nw->textureHeight = 0;
+}
+
+SIZE PictureSize(const NativeWindow* nw) {
+    return nw->fullScreen ? SIZE{nw->sourceWidth, nw->sourceHeight}
+                          : SIZE{nw->clientWidth, nw->clientHeight};
+}
+
+void SetLogicalSize(NativeWindow* nw) {
+    if (!nw->renderer) return;
+    const SIZE size = PictureSize(nw);
+    SDL_RenderSetLogicalSize(nw->renderer, size.cx, size.cy);
+    nw->repaint = true;
+    nw->due = true;
+}
+
+// 16-bit source values -> XRGB8888, for primaries SDL has no texture format for.
+Uint32 Xrgb(const DeviceContext& dc, DWORD raw) {
     const COLORREF c = dc.ColorFromRaw(raw);
-    return SDL_MapRGB(format, GetRValue(c), GetGValue(c), GetBValue(c));
+    return (Uint32{GetRValue(c)} << 16) | (Uint32{GetGValue(c)} << 8) | GetBValue(c);
 }
 
-const std::vector<Uint32>& TableFor(const PixelTarget& source, const SDL_PixelFormat* format) {
-    static ColourTable table;
-    if (table.values.empty() || table.windowFormat != format->format ||
-        table.source.redMask != source.redMask || table.source.greenMask != source.greenMask ||
-        table.source.blueMask != source.blueMask) {
-        table.source = source;
-        table.windowFormat = format->format;
-        table.values.resize(65536);
-        DeviceContext dc(source);
-        for (DWORD v = 0; v < 65536; ++v) table.values[v] = WindowValue(dc, format, v);
-    }
-    return table.values;
+Uint32 TextureFormatOf(const PixelTarget& primary) {
+    if (primary.bitCount != 16 && primary.bitCount != 24 && primary.bitCount != 32) return 0;
+    const Uint32 format = SDL_MasksToPixelFormatEnum(primary.bitCount, primary.redMask,
+                                                      primary.greenMask, primary.blueMask, 0);
+    return format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format;
 }
 
-void PutWindowPixel(SDL_Surface* ws, int x, int y, Uint32 v) {
-    Uint8* p = static_cast<Uint8*>(ws->pixels) + y * ws->pitch + x * ws->format->BytesPerPixel;
-    switch (ws->format->BytesPerPixel) {
-        case 4:
-            std::memcpy(p, &v, 4);
-            break;
-        case 3:
-            p[0] = static_cast<Uint8>(v);
-            p[1] = static_cast<Uint8>(v >> 8);
-            p[2] = static_cast<Uint8>(v >> 16);
-            break;
-        case 2: {
-            auto w = static_cast<Uint16>(v);
-            std::memcpy(p, &w, 2);
-            break;
-        }
-        default:
-            *p = static_cast<Uint8>(v);
-            break;
-    }
-}
-
-// Copies the primary's pixels for window pixels [x0, x1) x [y0, y1); source
-// pixel of a window pixel given by the two maps.
-template <class MapX, class MapY>
-void CopyToWindow(SDL_Surface* ws, const PixelTarget& primary, int x0, int y0, int x1, int y1,
-                  MapX mapX, MapY mapY) {
+// Copies (or converts) the primary's pixels of src into a texture-layout
+// buffer at (dx, dy).
+void CopyRows(std::uint8_t* out, int outPitch, bool convert, const PixelTarget& primary,
+              const RECT& src, int dx, int dy) {
+    const int bytes = (primary.bitCount + 7) / 8;
+    const int width = src.right - src.left;
     const DeviceContext dc(primary);
-    const bool sixteen = primary.bitCount == 16;
-    const std::vector<Uint32>* table = sixteen ? &TableFor(primary, ws->format) : nullptr;
-    for (int y = y0; y < y1; ++y) {
-        const int sy = mapY(y);
-        const std::uint8_t* row = primary.pixels + static_cast<std::ptrdiff_t>(sy) * primary.pitch;
-        for (int x = x0; x < x1; ++x) {
-            DWORD raw;
-            if (sixteen) {
-                std::uint16_t v;
-                std::memcpy(&v, row + 2 * mapX(x), 2);
-                raw = v;
-            } else {
-                raw = dc.ReadRaw(mapX(x), sy);
-            }
-            PutWindowPixel(ws, x, y,
-                           sixteen ? (*table)[raw & 0xFFFF] : WindowValue(dc, ws->format, raw));
+    for (int y = src.top; y < src.bottom; ++y) {
+        std::uint8_t* row = out + static_cast<std::ptrdiff_t>(dy + y - src.top) * outPitch;
+        if (!convert) {
+            std::memcpy(row + static_cast<std::ptrdiff_t>(dx) * bytes,
+                        primary.pixels + static_cast<std::ptrdiff_t>(y) * primary.pitch +
+                            static_cast<std::ptrdiff_t>(src.left) * bytes,
+                        static_cast<std::size_t>(width) * bytes);
+            continue;
         }
+        auto* to = reinterpret_cast<Uint32*>(row) + dx;
+        for (int x = 0; x < width; ++x) to[x] = Xrgb(dc, dc.ReadRaw(src.left + x, y));
     }
+}
+
+bool EnsureTexture(NativeWindow* nw, const PixelTarget& primary) {
+    const SIZE size = PictureSize(nw);
+    const Uint32 native = TextureFormatOf(primary);
+    const Uint32 format = native ? native : Uint32{SDL_PIXELFORMAT_RGB888};
+    if (nw->texture && nw->textureFormat == format && nw->textureWidth == size.cx &&
+        nw->textureHeight == size.cy) {
+        return true;
+    }
+    if (nw->texture) SDL_DestroyTexture(nw->texture);
+    nw->texture = SDL_CreateTexture(nw->renderer, format, SDL_TEXTUREACCESS_STREAMING, size.cx,
+                                    size.cy);
+    if (!nw->texture) return false;
+    SDL_SetTextureScaleMode(nw->texture, SDL_ScaleModeNearest);
+    nw->textureFormat = format;
+    nw->textureWidth = size.cx;
+    nw->textureHeight = size.cy;
+    nw->convertPixels = native == 0;
+    // A new texture starts black.
+    const int pitch = size.cx * static_cast<int>(SDL_BYTESPERPIXEL(format));
+    std::vector<std::uint8_t> black(static_cast<std::size_t>(pitch) * size.cy, 0);
+    SDL_UpdateTexture(nw->texture, nullptr, black.data(), pitch);
+    SetLogicalSize(nw);
+    return true;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (a.left >= a.right || a.top >= a.bottom) return b;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// Owner thread: what other threads staged goes into the texture.
+void UploadStaged(NativeWindow* nw) {
+    std::lock_guard<std::mutex> lock(nw->stagedMutex);
+    const RECT r = nw->stagedRect;
+    if (r.left >= r.right || r.top >= r.bottom || nw->staged.empty()) return;
+    nw->stagedRect = RECT{0, 0, 0, 0};
+    if (!EnsureTexture(nw, nw->stagedFormat) || nw->textureWidth != nw->stagedWidth ||
+        nw->textureHeight != nw->stagedHeight) {
+        return;
+    }
+    const int bytes = SDL_BYTESPERPIXEL(nw->textureFormat);
+    const int pitch = nw->textureWidth * bytes;
+    const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_UpdateTexture(nw->texture, &area,
+                      nw->staged.data() + static_cast<std::ptrdiff_t>(r.top) * pitch +
+                          static_cast<std::ptrdiff_t>(r.left) * bytes,
+                      pitch);
+    nw->stagedRect = RECT{0, 0, 0, 0};
+    nw->due = true;
+}
+
+void Show(NativeWindow* nw) {
+    UploadStaged(nw);
+    if (!nw->due) return;
+    nw->due = false;
+    if (nw->repaint.exchange(false) || !nw->software) {
+        SDL_SetRenderDrawColor(nw->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(nw->renderer);
+    }
+    if (nw->texture) SDL_RenderCopy(nw->renderer, nw->texture, nullptr, nullptr);
+    SDL_RenderPresent(nw->renderer);
 }
 
 }  // namespace
@@ -103,7 +202,7 @@ SDL_Window* SdlWindowOf(HWND window) { return window ? window->window : nullptr;
 HWND CreatePresentationWindow(const char* titleUtf8, int clientWidth, int clientHeight,
                               bool fullScreen, bool shown) {
     if (!AcquireVideo()) return nullptr;
-    Uint32 flags = shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    Uint32 flags = (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) | SDL_WINDOW_RESIZABLE;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     int width = clientWidth, height = clientHeight;
     SDL_DisplayMode desktop;
@@ -129,6 +228,14 @@ HWND CreatePresentationWindow(const char* titleUtf8, int clientWidth, int client
     nw->clientHeight = clientHeight;
     nw->sourceWidth = clientWidth;
     nw->sourceHeight = clientHeight;
+    nw->renderer = MakeRenderer(w);
+    nw->owner = std::this_thread::get_id();
+    SetBeforeSleep(FlushPresentation);
+    if (nw->renderer) {
+        nw->software = RasterisesInSoftware(nw->renderer);
+        SetLogicalSize(nw);
+        Register(nw);
+    }
     return nw;
 }
 
@@ -144,6 +251,7 @@ HWND CreateWindowlessPresentation(int clientWidth, int clientHeight, SIZE deskto
 void DestroyPresentationWindow(HWND window) {
     if (!window) return;
     const bool sdl = window->window != nullptr;
+    DropRenderer(window);
     if (sdl) SDL_DestroyWindow(window->window);
     delete window;
     if (sdl) ReleaseVideo();
@@ -151,6 +259,7 @@ void DestroyPresentationWindow(HWND window) {
 
 void DetachPresentationWindow(HWND window) {
     if (!window || !window->window) return;
+    DropRenderer(window);
     SDL_DestroyWindow(window->window);
     window->window = nullptr;
     ReleaseVideo();
@@ -161,6 +270,7 @@ void ShowPresentationWindow(HWND window, bool shown) {
     if (shown) {
         SDL_ShowWindow(window->window);
         SDL_RaiseWindow(window->window);
+        RepaintPresentationWindow(window);
     } else {
         SDL_HideWindow(window->window);
     }
@@ -179,6 +289,12 @@ SIZE PresentationWindowSize(HWND window) {
     size.cx = w;
     size.cy = h;
     return size;
+}
+
+SIZE PresentationPictureSize(HWND window) { return window ? PictureSize(window) : SIZE{}; }
+
+bool PresentsInSoftware(HWND window) {
+    return window && window->renderer && window->software;
 }
 
 bool IsFullScreenWindow(HWND window) { return window && window->fullScreen; }
@@ -220,7 +336,31 @@ POINT MapToPicture(const PictureFit& fit, int srcWidth, int srcHeight, POINT win
     return p;
 }
 
+POINT MapSdlMouse(HWND window, POINT mapped) {
+    if (!window || !window->fullScreen) return mapped;
+    const SIZE size = PictureSize(window);
+    return POINT{std::clamp<LONG>(mapped.x, 0, size.cx - 1),
+                 std::clamp<LONG>(mapped.y, 0, size.cy - 1)};
+}
+
+bool SdlMapsMouse(HWND window) { return window && window->window && window->renderer; }
+
+namespace {
+
+// SDL's own mapping of a window pixel to the picture, as its renderer does
+// it for mouse events.
+POINT RendererToPicture(HWND window, int x, int y) {
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(window->renderer, x, y, &lx, &ly);
+    return POINT{static_cast<LONG>(lx), static_cast<LONG>(ly)};
+}
+
+}  // namespace
+
 POINT MapWindowToScreen(HWND window, POINT windowPoint) {
+    if (SdlMapsMouse(window)) {
+        return MapSdlMouse(window, RendererToPicture(window, windowPoint.x, windowPoint.y));
+    }
     if (!window || !window->fullScreen) return windowPoint;
     const SIZE size = PresentationWindowSize(window);
     const PictureFit fit = FitPicture(window->sourceWidth, window->sourceHeight, size.cx, size.cy);
@@ -228,6 +368,23 @@ POINT MapWindowToScreen(HWND window, POINT windowPoint) {
 }
 
 POINT MapScreenToWindow(HWND window, POINT screenPoint) {
+    if (SdlMapsMouse(window)) {
+        const SIZE size = PictureSize(window);
+        if (window->fullScreen) {
+            screenPoint.x = std::clamp<LONG>(screenPoint.x, 0, size.cx - 1);
+            screenPoint.y = std::clamp<LONG>(screenPoint.y, 0, size.cy - 1);
+        }
+        int x = 0, y = 0;
+        SDL_RenderLogicalToWindow(window->renderer, static_cast<float>(screenPoint.x),
+                                  static_cast<float>(screenPoint.y), &x, &y);
+        // The first window pixel that maps back to the point, whatever the
+        // rounding of either direction.
+        for (int i = 0; i < 4 && RendererToPicture(window, x, y).x < screenPoint.x; ++i) ++x;
+        for (int i = 0; i < 4 && RendererToPicture(window, x - 1, y).x >= screenPoint.x; ++i) --x;
+        for (int i = 0; i < 4 && RendererToPicture(window, x, y).y < screenPoint.y; ++i) ++y;
+        for (int i = 0; i < 4 && RendererToPicture(window, x, y - 1).y >= screenPoint.y; ++i) --y;
+        return POINT{x, y};
+    }
     if (!window || !window->fullScreen) return screenPoint;
     const int sw = window->sourceWidth, sh = window->sourceHeight;
     const SIZE size = PresentationWindowSize(window);
@@ -262,7 +419,6 @@ void SetWindowFullScreen(HWND window, bool fullScreen, int sourceWidth, int sour
     if (!window) return;
     window->sourceWidth = sourceWidth;
     window->sourceHeight = sourceHeight;
-    window->barsWidth = window->barsHeight = 0;
     if (!window->window) {
         window->fullScreen = fullScreen;
         return;
@@ -281,63 +437,96 @@ void SetWindowFullScreen(HWND window, bool fullScreen, int sourceWidth, int sour
             SDL_SetWindowSize(window->window, window->clientWidth, window->clientHeight);
         }
     }
+    SetLogicalSize(window);
 }
 
 void PresentPrimary(HWND window, const PixelTarget& primary, const RECT& changed) {
-    if (!window || !window->window || !primary.pixels) return;
-    SDL_Surface* ws = SDL_GetWindowSurface(window->window);
-    if (!ws) return;
-    RECT r = changed;
-    r.left = std::max<LONG>(r.left, 0);
-    r.top = std::max<LONG>(r.top, 0);
-    r.right = std::min<LONG>(r.right, primary.width);
-    r.bottom = std::min<LONG>(r.bottom, primary.height);
-    if (r.left >= r.right || r.top >= r.bottom) return;
-    if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
-
-    SDL_Rect update{0, 0, 0, 0};
-    if (window->fullScreen) {
+    if (!window || !window->renderer || !primary.pixels) return;
+    const bool onOwner = std::this_thread::get_id() == window->owner;
+    if (window->fullScreen &&
+        (window->sourceWidth != primary.width || window->sourceHeight != primary.height)) {
+        if (!onOwner) return;
         window->sourceWidth = primary.width;
         window->sourceHeight = primary.height;
-        const PictureFit fit = FitPicture(primary.width, primary.height, ws->w, ws->h);
-        if (window->barsWidth != ws->w || window->barsHeight != ws->h) {
-            SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
-            window->barsWidth = ws->w;
-            window->barsHeight = ws->h;
-            r = RECT{0, 0, primary.width, primary.height};
-            update = SDL_Rect{0, 0, ws->w, ws->h};
+    }
+    // The changed part of the primary that the picture shows, and where.
+    RECT shown{0, 0, primary.width, primary.height};
+    POINT origin;
+    if (!window->fullScreen) {
+        origin = WindowClientOrigin(window);
+        shown = RECT{origin.x, origin.y, origin.x + window->clientWidth,
+                     origin.y + window->clientHeight};
+    }
+    RECT r{std::max({changed.left, shown.left, LONG{0}}), std::max({changed.top, shown.top, LONG{0}}),
+           std::min({changed.right, shown.right, static_cast<LONG>(primary.width)}),
+           std::min({changed.bottom, shown.bottom, static_cast<LONG>(primary.height)})};
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    const RECT at{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+
+    if (!onOwner) {
+        // Only the owner may touch the renderer: the pixels wait for it.
+        const SIZE size = PictureSize(window);
+        const Uint32 native = TextureFormatOf(primary);
+        const int bytes = native ? SDL_BYTESPERPIXEL(native) : 4;
+        std::lock_guard<std::mutex> lock(window->stagedMutex);
+        PixelTarget& was = window->stagedFormat;
+        if (window->stagedWidth != size.cx || window->stagedHeight != size.cy ||
+            was.bitCount != primary.bitCount || was.redMask != primary.redMask ||
+            was.greenMask != primary.greenMask || was.blueMask != primary.blueMask) {
+            window->staged.clear();
+            window->stagedRect = RECT{0, 0, 0, 0};
         }
-        // Window pixels whose source pixel lies in r: [ceil(edge * out / src)).
-        auto edge = [](long long e, long long out, long long src) {
-            return static_cast<int>((e * out + src - 1) / src);
-        };
-        const int x0 = fit.x + edge(r.left, fit.width, primary.width);
-        const int x1 = fit.x + edge(r.right, fit.width, primary.width);
-        const int y0 = fit.y + edge(r.top, fit.height, primary.height);
-        const int y1 = fit.y + edge(r.bottom, fit.height, primary.height);
-        CopyToWindow(
-            ws, primary, x0, y0, x1, y1,
-            [&](int x) {
-                return static_cast<int>(static_cast<long long>(x - fit.x) * primary.width /
-                                        fit.width);
-            },
-            [&](int y) {
-                return static_cast<int>(static_cast<long long>(y - fit.y) * primary.height /
-                                        fit.height);
-            });
-        if (update.w == 0) update = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        window->stagedFormat = primary;
+        window->stagedFormat.pixels = nullptr;
+        window->stagedWidth = size.cx;
+        window->stagedHeight = size.cy;
+        const int pitch = size.cx * bytes;
+        window->staged.resize(static_cast<std::size_t>(pitch) * size.cy);
+        CopyRows(window->staged.data(), pitch, native == 0, primary, r, at.left, at.top);
+        window->stagedRect = Union(window->stagedRect, at);
+        anyDue.store(true);
+        return;
+    }
+    if (!EnsureTexture(window, primary)) return;
+    UploadStaged(window);
+    const SDL_Rect area{at.left, at.top, at.right - at.left, at.bottom - at.top};
+    if (window->convertPixels) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(window->texture, &area, &pixels, &pitch) != 0) return;
+        CopyRows(static_cast<std::uint8_t*>(pixels), pitch, true, primary, r, 0, 0);
+        SDL_UnlockTexture(window->texture);
     } else {
-        int wx = 0, wy = 0;
-        SDL_GetWindowPosition(window->window, &wx, &wy);
-        const int x0 = std::max<int>(r.left, wx), x1 = std::min<int>(r.right, wx + ws->w);
-        const int y0 = std::max<int>(r.top, wy), y1 = std::min<int>(r.bottom, wy + ws->h);
-        if (x0 < x1 && y0 < y1) {
-            CopyToWindow(
-                ws, primary, x0 - wx, y0 - wy, x1 - wx, y1 - wy, [&](int x) { return x + wx; },
-                [&](int y) { return y + wy; });
-            update = SDL_Rect{x0 - wx, y0 - wy, x1 - x0, y1 - y0};
+        const int bytes = (primary.bitCount + 7) / 8;
+        SDL_UpdateTexture(window->texture, &area,
+                          primary.pixels + static_cast<std::ptrdiff_t>(r.top) * primary.pitch +
+                              static_cast<std::ptrdiff_t>(r.left) * bytes,
+                          primary.pitch);
+    }
+    window->due = true;
+    anyDue.store(true);
+}
+
+void RepaintPresentationWindow(HWND window) {
+    if (!window || !window->renderer) return;
+    window->repaint = true;
+    window->due = true;
+    anyDue.store(true);
+}
+
+void FlushPresentation() {
+    if (!anyDue.load(std::memory_order_relaxed)) return;
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(shownMutex);
+    bool others = false;
+    anyDue.store(false);
+    for (NativeWindow* nw : shownWindows) {
+        if (nw->owner == self) {
+            Show(nw);
+        } else {
+            others = true;
         }
     }
-    if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
-    if (update.w > 0 && update.h > 0) SDL_UpdateWindowSurfaceRects(window->window, &update, 1);
+    // Windows of other threads are theirs to show.
+    if (others) anyDue.store(true);
 }

@@ -5,9 +5,11 @@
 //
 // Windowed, the primary surface covers the desktop and the window shows the
 // part of it at the window's position (SDL_GetWindowPosition), like a
-// Windows client area. Full screen, the window covers the desktop and shows
-// the whole primary surface (the chosen mode's size) scaled to fit, centred,
-// keeping its proportions; mouse positions map back with MapWindowToScreen.
+// Windows client area; the window may be resized and the client area's
+// picture scales with it. Full screen, the window covers the desktop and
+// shows the whole primary surface (the chosen mode's size). Either way the
+// picture is scaled to fit, centred, keeping its proportions, by SDL's
+// renderer; mouse positions map back with MapWindowToScreen.
 
 #include "platform/ddraw/ddraw.h"
 
@@ -52,6 +54,12 @@ PictureFit FitPicture(int srcWidth, int srcHeight, int dstWidth, int dstHeight);
 // A window point inside (or beside) a fitted picture -> the picture's pixel,
 // clamped to the picture.
 POINT MapToPicture(const PictureFit& fit, int srcWidth, int srcHeight, POINT windowPoint);
+
+// What the primary surface got is shown when the program waits: before it
+// reads its messages and before it sleeps, this shows the picture of every
+// window that changed or needs repainting. Only windows made on the calling
+// thread are shown.
+void FlushPresentation();
 
 // The desktop's size, from SDL when it can start, else 1024 x 768.
 SIZE DesktopSize();

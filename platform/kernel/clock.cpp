@@ -39,6 +39,7 @@ class RealKernelClock : public KernelClock {
 // Constant-initialised: the clock works during static construction.
 constinit RealKernelClock g_real_clock;
 constinit std::atomic<KernelClock*> g_clock{nullptr};
+constinit std::atomic<void (*)()> g_before_sleep{nullptr};
 
 KernelClock& CurrentClock() {
     KernelClock* clock = g_clock.load(std::memory_order_acquire);
@@ -66,7 +67,12 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
 
 DWORD timeGetTime() { return CurrentClock().Milliseconds(); }
 
-void Sleep(DWORD ms) { CurrentClock().Sleep(ms); }
+void SetBeforeSleep(void (*hook)()) { g_before_sleep.store(hook, std::memory_order_release); }
+
+void Sleep(DWORD ms) {
+    if (void (*hook)() = g_before_sleep.load(std::memory_order_acquire)) hook();
+    CurrentClock().Sleep(ms);
+}
 
 bool VirtualClock::Counter(LONGLONG& count) {
     count = static_cast<LONGLONG>(ticks_.load());

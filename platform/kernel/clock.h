@@ -12,6 +12,9 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 // Milliseconds of the monotonic clock, 32 bits that wrap.
 DWORD timeGetTime();
 void Sleep(DWORD ms);
+// Runs on the calling thread before every Sleep; the display shows there
+// what was drawn before the program waits. Null: nothing.
+void SetBeforeSleep(void (*hook)());
 
 // The clock behind the calls above.
 class KernelClock {

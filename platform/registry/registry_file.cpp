@@ -1,22 +1,13 @@
 #include "platform/registry/registry_file.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr char kMagic[8] = {'T', 'R', 'V', 'K', 'R', 'E', 'G', '1'};
-
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}();
 
 void Put32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -61,9 +52,10 @@ class Reader {
 }  // namespace
 
 std::uint32_t RegistryFileChecksum(std::string_view bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (char b : bytes) c = kCrcTable[(c ^ static_cast<std::uint8_t>(b)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // crc32_z takes the whole length at once (crc32 takes an unsigned int).
+    const uLong crc = crc32_z(crc32_z(0, nullptr, 0),
+                              reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+    return static_cast<std::uint32_t>(crc);
 }
 
 std::string EncodeRegistryFile(const RegistryContent& content) {

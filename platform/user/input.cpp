@@ -30,9 +30,12 @@ HWND WindowOfSdl(Uint32 id) {
     return w ? LiveWindowShowing(w) : nullptr;
 }
 
-// The client point of a window point, and where that is on the screen.
-POINT ClientPoint(HWND window, int x, int y) {
-    const POINT p = MapWindowToScreen(window, POINT{x, y});
+// The client point of an input point, and where that is on the screen.
+// SDL's events on a window with a renderer come mapped to the picture
+// already (inPicture); other points are window pixels.
+POINT ClientPoint(HWND window, int x, int y, bool inPicture) {
+    const POINT p = inPicture ? MapSdlMouse(window, POINT{x, y})
+                              : MapWindowToScreen(window, POINT{x, y});
     POINT screen = p;
     if (!IsFullScreenWindow(window)) {
         const POINT origin = WindowClientOrigin(window);
@@ -100,17 +103,29 @@ WPARAM VirtualKeyOfSdl(SDL_Keycode key) {
     }
 }
 
+void Translate(HWND window, const ScriptedEvent& event, bool inPicture);
+
+// The window of a mouse event, and whether SDL mapped its point to the
+// picture. A move without a window (a warp while no window has the mouse,
+// as on SDL's dummy driver) goes to the input window in window pixels.
+HWND WindowOfMouse(Uint32 id, bool* inPicture) {
+    HWND window = WindowOfSdl(id);
+    *inPicture = window && SdlMapsMouse(window);
+    return window ? window : id == 0 ? InputWindow() : nullptr;
+}
+
 void TranslateSdlEvent(const SDL_Event& e) {
     ScriptedEvent in;
     HWND window = nullptr;
+    bool inPicture = false;
     switch (e.type) {
         case SDL_MOUSEMOTION:
-            window = WindowOfSdl(e.motion.windowID);
+            window = WindowOfMouse(e.motion.windowID, &inPicture);
             in = ScriptedEvent::MouseMove(e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            window = WindowOfSdl(e.button.windowID);
+            window = WindowOfMouse(e.button.windowID, &inPicture);
             in = e.type == SDL_MOUSEBUTTONDOWN
                      ? ScriptedEvent::ButtonDown(e.button.button, e.button.x, e.button.y)
                      : ScriptedEvent::ButtonUp(e.button.button, e.button.x, e.button.y);
@@ -138,6 +153,11 @@ void TranslateSdlEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MOVED:
                     in = ScriptedEvent::Moved(e.window.data1, e.window.data2);
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The picture is drawn again at its new scale.
+                    RepaintPresentationWindow(window);
+                    return;
                 default:
                     return;
             }
@@ -149,16 +169,14 @@ void TranslateSdlEvent(const SDL_Event& e) {
         default:
             return;
     }
-    if (window) TranslateInput(window, in);
+    if (window) Translate(window, in, inPicture);
 }
 
-}  // namespace
-
-void TranslateInput(HWND window, const ScriptedEvent& event) {
+void Translate(HWND window, const ScriptedEvent& event, bool inPicture) {
     if (!window || !IsLiveWindow(window)) return;
     switch (event.kind) {
         case ScriptedEvent::kMouseMove: {
-            const POINT p = ClientPoint(window, event.x, event.y);
+            const POINT p = ClientPoint(window, event.x, event.y, inPicture);
             PostInputMessage(window, WM_MOUSEMOVE, buttons, MAKELPARAM(p.x, p.y));
             break;
         }
@@ -167,7 +185,7 @@ void TranslateInput(HWND window, const ScriptedEvent& event) {
             const WPARAM flag = ButtonFlag(event.button);
             if (!flag) return;
             const bool down = event.kind == ScriptedEvent::kButtonDown;
-            const POINT p = ClientPoint(window, event.x, event.y);
+            const POINT p = ClientPoint(window, event.x, event.y, inPicture);
             buttons = down ? (buttons | flag) : (buttons & ~flag);
             const UINT message = flag == MK_LBUTTON ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                                                     : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
@@ -203,8 +221,13 @@ void TranslateInput(HWND window, const ScriptedEvent& event) {
     }
 }
 
+}  // namespace
+
+void TranslateInput(HWND window, const ScriptedEvent& event) { Translate(window, event, false); }
+
 void PumpSdlEvents() {
     if (!SdlVideoRunning()) return;
+    FlushPresentation();
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
@@ -214,6 +237,7 @@ void PumpSdlEvents() {
 
 bool WaitForSdlEvent() {
     if (!SdlVideoRunning()) return false;
+    FlushPresentation();
     return SDL_WaitEvent(nullptr) == 1;
 }
 

@@ -168,6 +168,7 @@ TEST_F(WindowTest, WindowedShowsTheBackSurface) {
             if (SetUpDisplay(display, window, true, 640, 480, engine, screen) &&
                 DrawScene(engine, display, sprite) &&
                 engine.Present(WindowClientOrigin(window)) == DD_OK) {
+                FlushPresentation();
                 const POINT origin = WindowClientOrigin(window);
                 for (int attempt = 0; attempt < 20 && result != 0; ++attempt) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -204,6 +205,7 @@ TEST_F(WindowTest, FullScreenScalesThePictureAndMapsTheMouseBack) {
             Surface sprite;
             if (SetUpDisplay(display, window, false, 640, 480, engine, screen) &&
                 DrawScene(engine, display, sprite) && engine.Present(POINT{0, 0}) == DD_OK) {
+                FlushPresentation();
                 const PictureFit fit = FitPicture(640, 480, kScreenWidth, kScreenHeight);
                 for (int attempt = 0; attempt < 20 && result != 0; ++attempt) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -207,6 +207,34 @@ TEST_F(FileStore, AMissingOrDamagedFileReadsAsEmpty) {
     EXPECT_TRUE(ParseRegistryFile(ReadFile(file_), &parsed));
 }
 
+TEST_F(FileStore, AFileWrittenBeforeStillLoads) {
+    // Two keys as an earlier build wrote them, checksum and all.
+    const std::string stored(
+        "\x54\x52\x56\x4B\x52\x45\x47\x31\x02\x00\x00\x00\x01\x14\x00\x00\x00\x53\x6F\x66"
+        "\x74\x77\x61\x72\x65\x5C\x54\x72\x6F\x76\x69\x6B\x5C\x5A\x61\x62\x61\x01\x00\x00"
+        "\x00\x02\x00\x00\x00\x30\x30\x01\x00\x00\x00\x04\x00\x00\x00\x4F\x6C\x61\x00\x02"
+        "\x0F\x00\x00\x00\x53\x6F\x66\x74\x77\x61\x72\x65\x5C\x54\x72\x6F\x76\x69\x6B\x01"
+        "\x00\x00\x00\x04\x00\x00\x00\x50\x61\x74\x68\x01\x00\x00\x00\x07\x00\x00\x00\x43"
+        "\x3A\x5C\x47\x52\x59\x00\x37\xE5\x7B\x8D",
+        110);
+    fs::create_directories(file_.parent_path());
+    WriteFile(file_, stored);
+    FileRegistryStore store(file_.string());
+    const RegistryStoreValue* score =
+        store.Content().FindValue(RegistryRoot::kCurrentUser, "Software\\Trovik\\Zaba", "00");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->data, std::string("Ola\0", 4));
+    const RegistryStoreValue* path =
+        store.Content().FindValue(RegistryRoot::kLocalMachine, "Software\\Trovik", "Path");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->data, std::string("C:\\GRY\0", 7));
+    // Written again, the same content gives the same bytes.
+    EXPECT_EQ(EncodeRegistryFile(store.Content()), stored);
+    // The checksum is the common CRC-32: its check value, and nothing for no bytes.
+    EXPECT_EQ(RegistryFileChecksum("123456789"), 0xCBF43926u);
+    EXPECT_EQ(RegistryFileChecksum(""), 0u);
+}
+
 TEST(RegistryFile, ItsPlaceComesFromTheEnvironment) {
     const struct {
         std::optional<std::string> trovik, xdg, home;

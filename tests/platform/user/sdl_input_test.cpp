@@ -148,4 +148,65 @@ TEST_F(SdlInputTest, TextMouseFocusAndCloseArriveAsMessages) {
     EXPECT_EQ(Take().size(), 1u);
 }
 
+TEST_F(SdlInputTest, TheMouseMapsThroughTheScaledWindowToTheProgramsPicture) {
+    SDL_Window* sdl = SdlWindowOf(window_);
+    struct Case {
+        int width, height;  // the window resized to
+        int x, y;           // a window pixel
+        int px, py;         // where the program sees it
+    };
+    const Case cases[] = {
+        {640, 480, 30, 40, 30, 40},      {1280, 960, 0, 0, 0, 0},
+        {1280, 960, 1279, 959, 639, 479}, {1280, 960, 641, 481, 320, 240},
+        // Bars left and right of the picture (320 pixels each).
+        {1920, 960, 320, 0, 0, 0},       {1920, 960, 1599, 959, 639, 479},
+        {1920, 960, 960, 480, 320, 240},
+        // In a bar the point lies beside the picture, as outside a client area.
+        {1920, 960, 100, 10, -110, 5},
+        // Bars above and below.
+        {800, 1000, 0, 200, 0, 0},       {800, 1000, 799, 799, 639, 479},
+    };
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(sdl, c.width, c.height);
+        Take();
+        SDL_Event motion;
+        SDL_zero(motion);
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.windowID = id_;
+        motion.motion.x = c.x;
+        motion.motion.y = c.y;
+        Push(motion);
+        const std::vector<MSG> got = Take();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].message, WM_MOUSEMOVE);
+        EXPECT_EQ(GET_X_LPARAM(got[0].lParam), c.px) << c.width << "x" << c.height << " " << c.x;
+        EXPECT_EQ(GET_Y_LPARAM(got[0].lParam), c.py) << c.width << "x" << c.height << " " << c.y;
+    }
+}
+
+TEST_F(SdlInputTest, WarpingThePointerInAScaledWindowLandsOnTheProgramsPoint) {
+    SDL_Window* sdl = SdlWindowOf(window_);
+    const POINT origin = WindowClientOrigin(window_);
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{640, 480}, Size{1280, 960}, Size{1000, 600}, Size{900, 1000}}) {
+        SDL_SetWindowSize(sdl, size.width, size.height);
+        Take();
+        // Every column along one row, every row along one column.
+        std::vector<POINT> targets;
+        for (int x = 0; x < 640; ++x) targets.push_back(POINT{x, 100 + x % 3});
+        for (int y = 0; y < 480; ++y) targets.push_back(POINT{200 + y % 3, y});
+        int wrong = 0;
+        for (const POINT t : targets) {
+            ASSERT_TRUE(SetCursorPos(origin.x + t.x, origin.y + t.y));
+            const std::vector<MSG> got = Take();
+            ASSERT_EQ(got.size(), 1u) << t.x << "," << t.y;
+            wrong += got[0].message != WM_MOUSEMOVE || GET_X_LPARAM(got[0].lParam) != t.x ||
+                     GET_Y_LPARAM(got[0].lParam) != t.y;
+        }
+        EXPECT_EQ(wrong, 0) << size.width << "x" << size.height;
+    }
+}
+
 }  // namespace
