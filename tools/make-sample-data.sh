@@ -25,7 +25,7 @@ export TROVIK_MKAV
 areas=(common main games-a games-b creative music learning-a learning-b)
 
 # Only a world folder (or an empty one) is remade.
-if [ -n "$(ls -A "$out")" ] && [ ! -f "$out/trovik.vkz" ]; then
+if [ -n "$(ls -A "$out")" ] && [ ! -f "$out/trovik.vkz" ] && [ ! -d "$out/gfx" ]; then
   echo "make-sample-data: $out is not a sample world; not touching it" >&2; exit 1
 fi
 rm -rf "$out" && mkdir -p "$out"

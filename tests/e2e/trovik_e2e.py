@@ -366,3 +366,68 @@ class Session:
                 continue
             missing.append(name)
         return sorted(set(missing))
+
+
+# --- the sample world's way in ------------------------------------------------
+# Colours of the sample world's buttons (tools/sample-data/main.sh).
+POLISH = (214, 40, 40)
+ENGLISH = (0, 48, 73)
+MAIN_MENU = {
+    "games_a": (209, 73, 91), "games_b": (237, 174, 73), "creative": (241, 91, 181),
+    "music": (58, 134, 255), "learn_a": (6, 167, 125), "learn_b": (131, 56, 236),
+    "info": (255, 123, 0), "about": (109, 89, 122), "exit": (0, 121, 140),
+}
+# The main menu's band where no button ever passes: its title.
+MAIN_MENU_TITLE = (0, 0, 640, 40)
+
+
+def to_language_choice(session):
+    """Waits through the logos (a click ends the film) to the language choice."""
+    image = session.wait_until(lambda i: i.find(POLISH, 20, (60, 180, 320, 340)) is not None
+                               or i.find((255, 214, 10), 30) is not None, "the film logo or the language choice")
+    if image.find(POLISH, 20, (60, 180, 320, 340)) is None:
+        session.click(320, 240)
+    session.wait_for_colour(POLISH, "the language choice", 20, (60, 180, 320, 340), timeout=30)
+
+
+def to_main_menu(session, language=POLISH):
+    to_language_choice(session)
+    x, y = session.wait_for_colour(language, "the language button", 20)
+    session.click(x, y)
+    return session.wait_for_colour(MAIN_MENU["exit"], "the main menu", 20, timeout=30)
+
+
+def choose(session, colour, what, tolerance=20, region=None):
+    """Clicks the (possibly moving) button of this colour."""
+    x, y = session.wait_for_colour(colour, what, tolerance, region)
+    session.click(x, y)
+
+
+def main_test(test):
+    """Runs test(session) in a fresh session named after the script."""
+    name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+    try:
+        with Session(name) as session:
+            test(session)
+    except Failure as failure:
+        sys.stderr.write("FAILED: %s\n" % failure)
+        sys.exit(1)
+    print("passed")
+
+
+def colour_near(image, x, y, colour, tolerance=28):
+    return max(abs(a - b) for a, b in zip(image.pixel(x, y), colour)) <= tolerance
+
+
+def to_section_menu(session, button, colour):
+    """From the main menu into a section menu whose background starts with
+    colour at its top; gives the screen once its entries have arrived."""
+    choose(session, MAIN_MENU[button], "the %s button" % button)
+    session.wait_until(lambda i: colour_near(i, 320, 2, colour), "the %s menu" % button, timeout=30)
+    # The entries slide in from below; the exit lands last, at (490, 390).
+    return session.wait_until(lambda i: colour_near(i, 505, 440, (198, 40, 40), 40), "the %s menu's entries" % button)
+
+
+def section_entry(i):
+    """The centre of entry i of a section menu (tools/sample-data/lib.sh)."""
+    return 40 + 150 * (i % 4) + 65, 150 + 120 * (i // 4) + 45

@@ -31,7 +31,7 @@ say en wav/LANG/english.wav "English"
 # The main menu: the simple form, a picture and its hover picture per
 # button over the wave film; entries in sample-data/main.vkz.
 backdrop gfx/menu/back.bmp "#0b6e4f" "#9ee493" "" white 10
-bmp24 gfx/menu/text.bmp -size 640x60 xc:magenta -font "$font" -pointsize 34 -fill "#fffbe6" -stroke "#0b3d2e" \
+bmp24 gfx/menu/text.bmp -size 640x40 xc:magenta -font "$font" -pointsize 30 -fill "#fffbe6" -stroke "#0b3d2e" \
   -strokewidth 1 -gravity center -annotate +0+0 "Trovik"
 menu_button() {  # name, label, colour, spoken label
   bmp24 "gfx/menu/$1.bmp" -size 100x100 xc:magenta +antialias -fill "$3" -draw "circle 50,50 50,6" -font "$font" \
@@ -52,7 +52,7 @@ menu_button exit "Exit" "#00798c" "Wyjście"
 say_ima pl wav/menu/powita.wav "Witaj w Troviku!"
 # The wave under every button (raw frames) and the splash.
 for i in 0 1 2 3 4 5; do
-  convert -size 60x12 xc:magenta +antialias -fill "#48cae4" -draw "ellipse $((10 + 8 * i)),6 10,4 0,360" \
+  convert -size 60x12 xc:"#0077b6" +antialias -fill "#48cae4" -draw "ellipse $((10 + 8 * i)),6 10,4 0,360" \
     -type TrueColor BMP3:"$scratch/w$i.bmp"
 done
 film avi/menu/fale.av raw 8 "$scratch"/w{0,1,2,3,4,5}.bmp
@@ -76,3 +76,8 @@ backdrop gfx/ABOUT/back.bmp "#6d597a" "#e56b6f" "About Trovik" white 44
 button3 gfx/ABOUT/listen 140 60 "#355070" "Listen" 22
 say pl wav/ABOUT/intro.wav "O programie"
 say_ms pl wav/ABOUT/story.wav "Trovik to program dla dzieci. Są w nim gry, muzyka i nauka."
+# The mask over the buttons: a band of grass along the bottom.
+grass=()
+for x in $(seq 0 40 600); do grass+=(-draw "polygon $x,455 $((x + 20)),430 $((x + 40)),455"); done
+bmp24 gfx/menu/mask.bmp -size 640x480 xc:magenta +antialias -fill "#2d6a4f" -draw "rectangle 0,455 640,480" \
+  -fill "#40916c" "${grass[@]}"
