@@ -120,3 +120,7 @@ if [ -n "$mkav" ] && [ -x "$mkav" ]; then
   "$mkav" "$d/bingo.av" --fps 12 "$tmp"/b1.bmp "$tmp"/b2.bmp "$tmp"/b3.bmp "$tmp"/b4.bmp >/dev/null
   rm -rf "$tmp"
 fi
+for i in 01 02 03; do say pl "wav/pict/bingo$i.wav" "Jest!"; done
+say pl wav/pict/help.wav "Znajdź trzy różnice między obrazkami."
+tone wav/pict/next.wav 660 0.15
+tone wav/pict/prev.wav 440 0.15

@@ -39,3 +39,4 @@ for i in 0 1 2 3 4 5 6 7; do
   done
 done
 tone wav/haslo/no.wav 220 1.5
+say pl wav/haslo/help.wav "Kliknij hasło, które wpuści dinozaura."

@@ -81,3 +81,9 @@ grass=()
 for x in $(seq 0 40 600); do grass+=(-draw "polygon $x,455 $((x + 20)),430 $((x + 40)),455"); done
 bmp24 gfx/menu/mask.bmp -size 640x480 xc:magenta +antialias -fill "#2d6a4f" -draw "rectangle 0,455 640,480" \
   -fill "#40916c" "${grass[@]}"
+# The story menu's flow shows the logo as a film: raw frames.
+for i in 0 1 2 3 4 5 6 7; do
+  convert -size 200x120 gradient:"#1d3b8a-#5fb2ff" -font "$font" -pointsize $((30 + 3 * i)) -fill white \
+    -gravity center -annotate +0+0 "Trovik" -type TrueColor BMP3:"$scratch/l$i.bmp"
+done
+film gfx/main/logo.av raw 8 "$scratch"/l{0,1,2,3,4,5,6,7}.bmp
