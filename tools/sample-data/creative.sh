@@ -41,3 +41,9 @@ for i in "${!colours[@]}"; do
 done
 convert -size 140x350 xc:magenta +antialias -stroke black -strokewidth 2 "${draw[@]}" -type TrueColor BMP3:"$c/pal.bmp"
 conf "[\\TROVIK\\COLOR]" "Colors2={${list%,}}"
+# The brush pointer over the page, keyed on its top-left pixel.
+bmp24 gfx/color/cbrush.bmp -size 32x32 xc:magenta +antialias -fill "#8d6e63" -draw "polygon 20,2 30,12 14,24 8,18" \
+  -fill black -draw "polygon 8,18 14,24 4,30 2,28"
+tone wav/color/next.wav 660 0.15
+tone wav/color/prev.wav 440 0.15
+say pl wav/color/help.wav "Wybierz kolor i kliknij obrazek."
