@@ -349,20 +349,30 @@ class Session:
         if not os.path.exists(path):
             raise Failure("the program wrote no file list")
         prefix = "\\RUN\\"
-        found, failed = set(), []
+        found, failed, order = set(), [], []
         with open(path, "rb") as f:
-            for line in f:
-                text = line.decode("latin-1").strip()
-                if not text:
-                    continue
-                bracketed = text.startswith("(") and text.endswith(")")
-                name = text[1:-1] if bracketed else text
-                name = name[name.upper().find(prefix) + len(prefix):] if prefix in name.upper() else name
-                (failed.append(name) if bracketed else found.add(name.upper()))
+            lines = f.read().split(b"\n")
+        # The log is written through a buffer while the program runs: its
+        # last line may be cut, and a try of the extensions at its very end
+        # may not show the name that was found yet.
+        for line in lines[:-1]:
+            text = line.decode("latin-1").strip()
+            if not text:
+                continue
+            bracketed = text.startswith("(") and text.endswith(")")
+            name = text[1:-1] if bracketed else text
+            name = name[name.upper().find(prefix) + len(prefix):] if prefix in name.upper() else name
+            if bracketed:
+                failed.append(name)
+            else:
+                found.add(name.upper())
+            order.append(name)
+        tail = os.path.splitext(order[-1].upper())[0] if order else ""
         missing = []
         for name in failed:
             base, extension = os.path.splitext(name.upper())
-            if extension.lower() in PICTURE_EXTENSIONS and any(base + e.upper() in found for e in PICTURE_EXTENSIONS):
+            if extension.lower() in PICTURE_EXTENSIONS and (
+                    any(base + e.upper() in found for e in PICTURE_EXTENSIONS) or base == tail):
                 continue
             missing.append(name)
         return sorted(set(missing))
@@ -377,6 +387,8 @@ MAIN_MENU = {
     "music": (58, 134, 255), "learn_a": (6, 167, 125), "learn_b": (131, 56, 236),
     "info": (255, 123, 0), "about": (109, 89, 122), "exit": (0, 121, 140),
 }
+# The main menu's grass along its bottom edge, over the buttons.
+MAIN_MENU_GRASS = (45, 106, 79)
 # The main menu's band where no button ever passes: its title.
 MAIN_MENU_TITLE = (0, 0, 640, 40)
 
@@ -397,10 +409,21 @@ def to_main_menu(session, language=POLISH):
     return session.wait_for_colour(MAIN_MENU["exit"], "the main menu", 20, timeout=30)
 
 
-def choose(session, colour, what, tolerance=20, region=None):
-    """Clicks the (possibly moving) button of this colour."""
-    x, y = session.wait_for_colour(colour, what, tolerance, region)
-    session.click(x, y)
+def choose(session, colour, what, tolerance=20, region=None, left=None):
+    """Clicks the (possibly moving) button of this colour until the screen
+    shows that it was taken (left(image); by default: the main menu's band
+    of grass has gone)."""
+    left = left or (lambda i: not colour_near(i, 5, 470, MAIN_MENU_GRASS, 12))
+    for attempt in range(4):
+        x, y = session.wait_for_colour(colour, what, tolerance, region)
+        session.click(x, y)
+        try:
+            session.wait_until(left, "%s to be taken" % what, timeout=4)
+            return
+        except Failure:
+            if not session.running():
+                raise
+    raise Failure("%s could not be clicked" % what)
 
 
 def main_test(test):

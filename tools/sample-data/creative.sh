@@ -47,3 +47,6 @@ bmp24 gfx/color/cbrush.bmp -size 32x32 xc:magenta +antialias -fill "#8d6e63" -dr
 tone wav/color/next.wav 660 0.15
 tone wav/color/prev.wav 440 0.15
 say pl wav/color/help.wav "Wybierz kolor i kliknij obrazek."
+# The help overlay.
+bmp24 gfx/color/help.bmp -size 640x480 xc:magenta -fill "#fffbe6" -draw "roundrectangle 120,140 520,300 20,20" \
+  -font "$font" -pointsize 26 -fill black -gravity center -annotate +0-20 "Pick a colour,\nthen click the page."
