@@ -11,6 +11,7 @@ packages=(
   libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libcairo2-dev libcups2-dev
   xvfb xauth x11-utils imagemagick poppler-utils
+  espeak-ng sox xdotool chromium
 )
 
 missing=()
