@@ -267,10 +267,11 @@ RefPtr<Sprite> Screen::GetFocused() {
 
 bool Screen::FocusObject(Sprite* target) {
     if (GetFocused().get() == target) return true;
-    // A holder that refuses to let go keeps the keyboard (an answer field
-    // until its answer is given).
+    // Clearing the focus leaves it with a holder that refuses to let go (an
+    // answer field until its answer is given); another element takes it all
+    // the same.
     if (focused_) {
-        if (!focused_->SetFocus(false)) return false;
+        if (!focused_->SetFocus(false) && target == nullptr) return false;
         focused_ = nullptr;
     }
     Walk walk(*this);

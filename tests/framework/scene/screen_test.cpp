@@ -387,17 +387,18 @@ TEST_F(ScreenTest, FocusFollowsTheChainOfFocusedChildrenDownToALeaf) {
     EXPECT_EQ(Take(), (CallLog{"other:lose"}));
     EXPECT_FALSE(screen_->Focused());
 
-    // A holder that refuses to let go keeps the keyboard, whoever asks for it.
+    // A holder that refuses to let go keeps the keyboard when the focus is
+    // cleared; another element takes it all the same.
     screen_->FocusObject(first.get());
     Take();
     first->givesUpFocus_ = false;
-    for (Sprite* target : {static_cast<Sprite*>(nullptr), static_cast<Sprite*>(other.get())}) {
-        EXPECT_FALSE(screen_->FocusObject(target));
-        EXPECT_EQ(screen_->GetFocused(), RefPtr<Sprite>(first));
-    }
-    EXPECT_EQ(Take(), (CallLog{"first:lose", "first:lose"}));
+    EXPECT_FALSE(screen_->FocusObject(nullptr));
+    EXPECT_EQ(screen_->GetFocused(), RefPtr<Sprite>(first));
     screen_->OnChar('y');
-    EXPECT_EQ(Take(), (CallLog{"first:char121"}));
+    EXPECT_EQ(Take(), (CallLog{"first:lose", "first:char121"}));
+    EXPECT_TRUE(screen_->FocusObject(other.get()));
+    EXPECT_EQ(screen_->GetFocused(), RefPtr<Sprite>(other));
+    EXPECT_EQ(Take(), (CallLog{"first:lose", "other:gain"}));
     first->givesUpFocus_ = true;
 
     // Losing the focus of a screen asks its focused child.
