@@ -107,10 +107,17 @@ class MixerBuffer::Resampler {
             const int64_t need = static_cast<int64_t>(last * in_rate_ / out_rate_) + reach_ + 1 +
                                  attempt * 4;
             const int count = static_cast<int>(std::max<int64_t>(need - fed_, 0));
-            in_.resize(static_cast<size_t>(count) * bytes_per_frame_);
-            Gather(in_.data(), fed_ - lead_, count, ring, ring_frames, looping);
+            // Frames that lie in one piece in the buffer are read where they are.
+            const int64_t from = static_cast<int64_t>(origin_) + fed_ - lead_;
+            const uint8_t* in = nullptr;
+            if (fed_ >= lead_ && from + count <= static_cast<int64_t>(ring_frames)) {
+                in = ring + static_cast<size_t>(from) * bytes_per_frame_;
+            } else {
+                in_.resize(static_cast<size_t>(count) * bytes_per_frame_);
+                Gather(in_.data(), fed_ - lead_, count, ring, ring_frames, looping);
+                in = in_.data();
+            }
             fed_ += count;
-            const uint8_t* in = in_.data();
             uint8_t* out[2] = {};
             for (int c = 0; c < channels_; ++c)
                 out[c] = reinterpret_cast<uint8_t*>(Plane(c) + done);
@@ -458,8 +465,13 @@ void AddPlane(int32_t* out, const int16_t* in, int frames, int32_t gain) {
 
 void AddPlanes(const MixPlanes& mix, const int16_t* l, const int16_t* r, int frames, int32_t gl,
                int32_t gr) {
-    AddPlane(mix.left, l, frames, gl);
-    AddPlane(mix.right, r, frames, gr);
+    // In pieces that stay in the cache while both sides are added.
+    constexpr int kPiece = 256;
+    for (int k = 0; k < frames; k += kPiece) {
+        const int n = std::min(kPiece, frames - k);
+        AddPlane(mix.left + k, l + k, n, gl);
+        AddPlane(mix.right + k, r + k, n, gr);
+    }
 }
 
 }  // namespace
