@@ -83,13 +83,12 @@ class MixerBuffer::Resampler {
     int ReadAhead() const { return reach_ + 2 + (in_rate_ + out_rate_ - 1) / out_rate_; }
 
     // Starts again so that the next output sounds the time origin + fraction
-    // (in 1/2^32 of a frame).
-    void Restart(uint32_t origin, uint32_t fraction) {
+    // (in frames, -0.5 to 0.5).
+    void Restart(uint32_t origin, double fraction) {
         origin_ = origin;
         fed_ = 0;
         pulled_ = 0;
-        drop_ = lead_out_ + static_cast<int>(((static_cast<uint64_t>(fraction) * out_rate_ /
-                                                in_rate_) + (uint64_t{1} << 31)) >> 32);
+        drop_ = lead_out_ + static_cast<int>(std::lround(fraction * out_rate_ / in_rate_));
         ok_ = context_ && swr_init(context_) >= 0;
     }
 
@@ -97,7 +96,8 @@ class MixerBuffer::Resampler {
     // (Plane(c)). Before the origin the origin frame holds; past the end of a
     // buffer that does not loop its last frame does.
     void Make(int frames, const uint8_t* ring, uint32_t ring_frames, bool looping) {
-        stride_ = static_cast<size_t>(frames + lead_out_);
+        // Room for the frames and what is still to drop of the lead-in.
+        stride_ = static_cast<size_t>(frames + drop_);
         out_.resize(stride_ * channels_);
         int done = 0;
         for (int attempt = 0; ok_ && done < frames && attempt < 8; ++attempt) {
@@ -108,11 +108,12 @@ class MixerBuffer::Resampler {
                                  attempt * 4;
             const int count = static_cast<int>(std::max<int64_t>(need - fed_, 0));
             // Frames that lie in one piece in the buffer are read where they are.
+            // The input is never null: that would flush the resampler.
             const int64_t from = static_cast<int64_t>(origin_) + fed_ - lead_;
-            const uint8_t* in = nullptr;
-            if (fed_ >= lead_ && from + count <= static_cast<int64_t>(ring_frames)) {
+            const uint8_t* in = ring;
+            if (count > 0 && fed_ >= lead_ && from + count <= static_cast<int64_t>(ring_frames)) {
                 in = ring + static_cast<size_t>(from) * bytes_per_frame_;
-            } else {
+            } else if (count > 0) {
                 in_.resize(static_cast<size_t>(count) * bytes_per_frame_);
                 Gather(in_.data(), fed_ - lead_, count, ring, ring_frames, looping);
                 in = in_.data();
@@ -121,8 +122,7 @@ class MixerBuffer::Resampler {
             uint8_t* out[2] = {};
             for (int c = 0; c < channels_; ++c)
                 out[c] = reinterpret_cast<uint8_t*>(Plane(c) + done);
-            int got = swr_convert(context_, out, frames - done + drop_, count > 0 ? &in : nullptr,
-                                  count);
+            int got = swr_convert(context_, out, frames - done + drop_, &in, count);
             if (got < 0) got = 0;
             pulled_ += static_cast<uint64_t>(got);
             // The lead-in's frames are dropped from the front.
@@ -529,8 +529,11 @@ void MixerBuffer::RenderLocked(const MixPlanes& mix, int frames, uint64_t start)
     if (restart_) {
         // The nearest frame: the sound may sit a fraction of a frame off the
         // cursor, which keeps its exact steps.
-        uint64_t origin = start >> 32;
-        uint32_t fraction = static_cast<uint32_t>(start);
+        // The nearest frame, and the rest as a drop of output frames, which
+        // stays within half an output frame of the cursor's time.
+        uint64_t origin = (start + (uint64_t{1} << 31)) >> 32;
+        double fraction = static_cast<double>(static_cast<int64_t>(start - (origin << 32))) /
+                          4294967296.0;
         if (origin >= frames_) {
             origin = looping_ ? origin % frames_ : frames_ - 1;
             if (!looping_) fraction = 0;

@@ -320,18 +320,29 @@ TEST_F(DirectSoundTest, ResamplesWithoutAliasesAndInTimeWithTheCursor) {
         b->Unlock(p1, n1, p2, n2);
         ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
         device_->Advance(44100 / 5);
-        const std::vector<int16_t> mix = device_->TakeOutput();
-        b->Stop();
+        std::vector<int16_t> mix = device_->TakeOutput();
         EXPECT_LT(AliasDecibels(mix, 2205, 4410, c.hz), -60.0) << c.rate << " Hz, " << c.hz;
         // The tone keeps the time of the play cursor, which started it at
         // frame 0: no delay (past the onset, which starts on the first value).
-        double worst = 0;
-        for (size_t i = 64; i < mix.size() / 2; ++i) {
-            const double want = 16000 * std::sin(2 * M_PI * c.hz * static_cast<double>(i) / 44100);
-            worst = std::max(worst, std::abs(mix[2 * i] - want));
-            ASSERT_EQ(mix[2 * i], mix[2 * i + 1]) << i;
-        }
-        EXPECT_LT(worst, 16000 * 0.02) << c.rate << " Hz, " << c.hz;
+        // Silenced for an odd number of frames, it comes back in time too.
+        auto worst = [&](size_t start, size_t from) {
+            double w = 0;
+            for (size_t i = from; i < mix.size() / 2; ++i) {
+                const double t = static_cast<double>(start + i) / 44100;
+                w = std::max(w, std::abs(mix[2 * i] - 16000 * std::sin(2 * M_PI * c.hz * t)));
+                EXPECT_EQ(mix[2 * i], mix[2 * i + 1]) << i;
+            }
+            return w;
+        };
+        EXPECT_LT(worst(0, 64), 16000 * 0.02) << c.rate << " Hz, " << c.hz;
+        b->SetVolume(DSBVOLUME_MIN);
+        device_->Advance(441);
+        b->SetVolume(0);
+        device_->TakeOutput();
+        device_->Advance(4410);
+        mix = device_->TakeOutput();
+        EXPECT_LT(worst(44100 / 5 + 441, 64), 16000 * 0.02) << c.rate << " Hz, " << c.hz;
+        b->Stop();
     }
 }
 
