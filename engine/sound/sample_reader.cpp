@@ -86,25 +86,57 @@ void BufferedReader::Drain() {
     inner_->Drain();
 }
 
+PaddingReader::PaddingReader(SampleReader* inner, const WAVEFORMATEX& format)
+    : inner_(inner),
+      align_(std::clamp<uint32_t>(format.nBlockAlign, 1, 4)),
+      eight_bits_(format.wBitsPerSample == 8) {}
+
+uint8_t PaddingReader::PadByte(uint64_t at) const {
+    const uint32_t bytes_per_sample = eight_bits_ ? 1 : 2;
+    // The rest of a frame the source left unfinished is silent.
+    const uint64_t first_frame = (pad_start_ + align_ - 1) / align_;
+    const uint64_t frame = at / align_;
+    const uint32_t byte = static_cast<uint32_t>(at % align_);
+    const uint32_t channel = std::min<uint32_t>(byte / bytes_per_sample, 1);
+    int32_t value = 0;
+    if (frame >= first_frame && frame - first_frame < static_cast<uint64_t>(kFadeFrames)) {
+        const int32_t left = kFadeFrames - 1 - static_cast<int32_t>(frame - first_frame);
+        value = last_[channel] * left / kFadeFrames;
+    }
+    if (eight_bits_) return static_cast<uint8_t>(value + 128);
+    const uint16_t word = static_cast<uint16_t>(static_cast<int16_t>(value));
+    return static_cast<uint8_t>(byte % 2 ? word >> 8 : word & 0xFF);
+}
+
 uint32_t PaddingReader::Read(void* buffer, uint32_t bytes, bool pad) {
     uint8_t* out = static_cast<uint8_t*>(buffer);
     const uint32_t n = inner_->Read(out, bytes, pad);
-    // The 16-bit value is kept by the parity of each byte's place in the
-    // output, so padding goes on with the pattern where the data stopped.
-    for (uint32_t i = n > 2 ? n - 2 : 0; i < n; ++i) {
-        if ((written_ + i) & 1) {
-            last_ = static_cast<uint16_t>((last_ & 0x00FF) | (out[i] << 8));
-        } else {
-            last_ = static_cast<uint16_t>((last_ & 0xFF00) | out[i]);
-        }
-    }
+    for (uint32_t i = n > 8 ? n - 8 : 0; i < n; ++i) recent_[(written_ + i) % 8] = out[i];
     if (n > 0) padding_ = 0;
     total_ += n;
     written_ += n;
     if (n >= bytes || !pad) return n;
-    for (uint32_t i = n; i < bytes; ++i) {
-        out[i] = static_cast<uint8_t>(((written_ + i - n) & 1) ? last_ >> 8 : last_ & 0xFF);
+    if (padding_ == 0) {
+        // The padding starts: it fades from the last whole frame.
+        pad_start_ = written_;
+        const uint64_t frame_end = written_ / align_ * align_;
+        const uint32_t bytes_per_sample = eight_bits_ ? 1 : 2;
+        for (uint32_t c = 0; c < align_ / bytes_per_sample && c < 2; ++c) {
+            if (frame_end < align_) {
+                last_[c] = 0;
+                continue;
+            }
+            const uint64_t at = frame_end - align_ + c * bytes_per_sample;
+            if (eight_bits_) {
+                last_[c] = static_cast<int32_t>(recent_[at % 8]) - 128;
+            } else {
+                last_[c] = static_cast<int16_t>(recent_[at % 8] | (recent_[(at + 1) % 8] << 8));
+            }
+        }
     }
+    for (uint32_t i = n; i < bytes; ++i) out[i] = PadByte(written_ + (i - n));
+    for (uint32_t i = bytes > 8 ? bytes - 8 : n; i < bytes; ++i)
+        recent_[(written_ + i - n) % 8] = out[i];
     written_ += bytes - n;
     padding_ += bytes - n;
     return bytes;

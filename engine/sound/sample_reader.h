@@ -106,21 +106,34 @@ class BufferedReader : public SampleReader {
     uint32_t fill_ = 0;
 };
 
-// Fills what the inner reader does not deliver with the last 16-bit value
-// it gave, when asked to pad, and counts those bytes.
+// Fills what the inner reader does not deliver, when asked to pad, and
+// counts those bytes. The padding leads from the last frame delivered down
+// to the format's silence within a few milliseconds, so a sound that ends
+// leaves nothing behind (and does not click).
 class PaddingReader : public SampleReader {
   public:
-    explicit PaddingReader(SampleReader* inner) : inner_(inner) {}
+    // format: PCM, 8 or 16 bits, one or two channels.
+    PaddingReader(SampleReader* inner, const WAVEFORMATEX& format);
     uint32_t Read(void* buffer, uint32_t bytes, bool pad) override;
     void Drain() override { inner_->Drain(); }
     // Padding bytes written since the source last delivered data.
     uint64_t PaddingBytes() const { return padding_; }
     uint64_t TotalBytes() const { return total_; }
 
+    // Frames over which the padding fades to silence.
+    static constexpr int kFadeFrames = 64;
+
   private:
+    // The padding byte at output offset at.
+    uint8_t PadByte(uint64_t at) const;
+
     SampleReader* inner_;
+    uint32_t align_;
+    bool eight_bits_;
     uint64_t total_ = 0;    // bytes the source delivered
     uint64_t written_ = 0;  // bytes given out, padding included
-    uint16_t last_ = 0;
     uint64_t padding_ = 0;
+    uint64_t pad_start_ = 0;  // output offset where the current padding began
+    uint8_t recent_[8] = {};  // the last bytes given out, by output offset % 8
+    int32_t last_[2] = {};    // the last whole frame before the padding, centred on 0
 };

@@ -71,7 +71,7 @@ StreamBuffer::StreamBuffer(const SoundDeviceRecord& device, const WAVEFORMATEX* 
 void StreamBuffer::Setup(const SoundDeviceRecord& device, const WAVEFORMATEX& format) {
     if (!CreateSecondaryBuffer(-1, fill_->record, device, format)) return;
     buffer_ = fill_->record.buffer.get();
-    fill_->padding = std::make_unique<PaddingReader>(fill_->reader);
+    fill_->padding = std::make_unique<PaddingReader>(fill_->reader, format);
     fill_->Fill();
 }
 

@@ -94,7 +94,6 @@ class DirectSoundObject : public CountedComObject<IDirectSound> {
     DirectSoundObject(std::shared_ptr<SoundDevice> device, std::shared_ptr<SoundMixer> mixer)
         : device_(std::move(device)), mixer_(std::move(mixer)) {}
 
-
     HRESULT CreateSoundBuffer(const DSBUFFERDESC* desc, LPDIRECTSOUNDBUFFER* buffer,
                               void* outer) override {
         if (!desc || !buffer || outer) return DSERR_INVALIDPARAM;
@@ -127,11 +126,14 @@ class DirectSoundObject : public CountedComObject<IDirectSound> {
         return DS_OK;
     }
 
-    HRESULT SetCooperativeLevel(HWND, DWORD level) override {
+    HRESULT SetCooperativeLevel(HWND window, DWORD level) override {
         if (level < DSSCL_NORMAL || level > DSSCL_EXCLUSIVE) return DSERR_INVALIDPARAM;
         if (!device_->AcceptsCooperativeLevel(level)) return DSERR_ALLOCATED;
         std::lock_guard<std::mutex> hold(mutex_);
         level_ = level;
+        // The window's program holds the focus or not; without a window
+        // there is no focus to follow.
+        mixer_->SetFollowsFocus(window != nullptr);
         return DS_OK;
     }
 

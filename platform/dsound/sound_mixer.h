@@ -1,10 +1,16 @@
 #pragma once
 // The mixer behind DirectSound: every secondary buffer keeps its own PCM
-// format and is resampled (linear interpolation) into one 16-bit stereo
-// stream at the device's rate. Each buffer has its own lock, so the mixing
-// thread, the main thread, stream workers and video threads may all use
-// buffers at once. Lock order: the mixer's list, then a buffer.
+// format and is resampled (libswresample) into one 16-bit stereo stream at
+// the device's rate. Each buffer has its own lock, so the mixing thread, the
+// main thread, stream workers and video threads may all use buffers at once.
+// Lock order: the mixer's list, then a buffer.
+//
+// The play cursor runs in exact steps of the two rates, whatever the
+// resampler does; the resampler only makes the sound, reading at most a
+// filter's half length ahead of the play cursor (well inside the part between
+// the play and the write cursor, which writers leave alone).
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -13,6 +19,12 @@
 #include "platform/dsound/dsound.h"
 
 class SoundMixer;
+
+// The mix being made: one plane per side.
+struct MixPlanes {
+    int32_t* left;
+    int32_t* right;
+};
 
 class MixerBuffer : public CountedComObject<IDirectSoundBuffer> {
   public:
@@ -43,15 +55,26 @@ class MixerBuffer : public CountedComObject<IDirectSoundBuffer> {
     DWORD Flags() const { return flags_; }
     // The memory is gone until Restore.
     void Lose();
-    // Adds this buffer's next frames to the mix (left, right pairs).
-    void MixInto(int32_t* mix, int frames, int device_rate);
+    // Adds this buffer's next frames to the mix (left, right pairs). An
+    // inaudible buffer moves on without sounding.
+    void MixInto(const MixPlanes& mix, int frames, int device_rate, bool audible);
 
   private:
+    class Resampler;
+
     ~MixerBuffer() override;
     DWORD PlayBytesLocked() const;
     void UpdateGainsLocked();
+    // Moves the play cursor over frames device frames; the frames it sounds.
+    int AdvanceLocked(int frames);
+    // Adds frames device frames of sound from the play position start.
+    void RenderLocked(const MixPlanes& mix, int frames, uint64_t start);
     template <int Bits, int Channels>
-    void MixFrames(int32_t* mix, int frames);
+    void AddDirect(const MixPlanes& mix, int frames, uint32_t first);
+    void AddResampled(const MixPlanes& mix, int frames);
+    // Whether bytes written at [offset, offset + bytes) reach frames the
+    // resampler has read ahead.
+    bool OverlapsReadAheadLocked(DWORD offset, DWORD bytes) const;
 
     struct Staging {
         DWORD offset;
@@ -83,6 +106,9 @@ class MixerBuffer : public CountedComObject<IDirectSoundBuffer> {
     int32_t gain_right_ = 65536;
     std::vector<DSBPOSITIONNOTIFY> notifications_;
     std::vector<Staging> staging_;
+    std::unique_ptr<Resampler> resampler_;
+    // The resampler starts again at the play cursor on the next mix.
+    bool restart_ = true;
 };
 
 class SoundMixer {
@@ -94,12 +120,17 @@ class SoundMixer {
     void Add(MixerBuffer* buffer);
     void Remove(MixerBuffer* buffer);
     void LoseAll();
+    // Buffers without DSBCAPS_GLOBALFOCUS or DSBCAPS_STICKYFOCUS are silent
+    // while the program is inactive (once a window owns the device).
+    void SetFollowsFocus(bool follows) { follows_focus_ = follows; }
 
   private:
     int rate_;
+    std::atomic<bool> follows_focus_{false};
     std::mutex mutex_;
     std::vector<MixerBuffer*> buffers_;
-    std::vector<int32_t> mix_;
+    std::vector<int32_t> left_;
+    std::vector<int32_t> right_;
 };
 
 // Gain in 1/65536 for hundredths of a decibel (-10000 and below are silent).

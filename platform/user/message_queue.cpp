@@ -2,6 +2,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/kernel/program_focus.h"
 #include "platform/user/user_state.h"
 
 namespace {
@@ -151,6 +152,7 @@ void ActivateFor(HWND window) {
         if (q.active) return;
         q.active = true;
     }
+    SetProgramActive(true);
     // Sent, as Windows does when a shown window takes the foreground.
     SendToWindow(window, WM_ACTIVATEAPP, TRUE, 0);
 }
@@ -159,6 +161,7 @@ void DeactivateQuietly() {
     Queue& q = TheQueue();
     std::lock_guard<std::mutex> lock(q.mutex);
     q.active = false;
+    SetProgramActive(false);
 }
 
 // Focus changes from the input side: a message only when the state changes.
@@ -169,6 +172,7 @@ void SetActiveFromInput(HWND window, bool active) {
         if (q.active == active) return;
         q.active = active;
     }
+    SetProgramActive(active);
     PostInputMessage(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
 }
 

@@ -144,19 +144,21 @@ TEST_F(SoundBufferTest, StreamEndsAfterMoreThanOneRingOfPadding) {
     ASSERT_TRUE(stream.Play());
     uint64_t padded = 0;
     int rounds = 0;
-    while (!stream.IsAtEnd() && rounds < 40) {
-        device_->Advance(11025);  // a quarter of a second
+    // Refilled every 100 ms, so the writer stays ahead of the play cursor.
+    while (!stream.IsAtEnd() && rounds < 100) {
+        device_->Advance(4410);
         padded += stream.Fill();
         ++rounds;
         EXPECT_EQ(stream.IsAtEnd(), padded > 88200) << padded;
     }
     EXPECT_TRUE(stream.IsAtEnd());
     EXPECT_FALSE(stream.IsPlaying());
-    // The data play first; once the padding has come round the ring sounds
-    // the last value.
+    // The data play first; then the sound fades from its last value within a
+    // few milliseconds and leaves silence.
     std::vector<int16_t> mix = device_->TakeOutput();
     EXPECT_EQ(mix[2 * 2 * 100], 100);
-    for (size_t i = mix.size() - 2 * 11025; i < mix.size(); ++i) ASSERT_EQ(mix[i], 1234) << i;
+    const size_t silent = 2 * (2 * (5000 + PaddingReader::kFadeFrames) + 64);
+    for (size_t i = silent; i < mix.size(); ++i) ASSERT_EQ(mix[i], 0) << i;
 }
 
 TEST_F(SoundBufferTest, SamplesFinishAndRewind) {

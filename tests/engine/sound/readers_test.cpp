@@ -207,24 +207,80 @@ TEST(AcmConvertingReaderTest, AdpcmFilesConvertToTheEncodedSamples) {
     }
 }
 
-TEST(ReaderChainTest, PaddingContinuesTheLastValue) {
-    const uint8_t data[] = {0x11, 0x22, 0x33, 0x44, 0x55};
-    MemoryReader memory(data, sizeof data);
-    PaddingReader padding(&memory);
-    uint8_t out[12] = {};
-    // Without the pad flag a short read stays short.
-    EXPECT_EQ(padding.Read(out, 3, false), 3u);
-    EXPECT_EQ(padding.Read(out, 12, false), 2u);
-    EXPECT_EQ(padding.PaddingBytes(), 0u);
-    EXPECT_EQ(padding.Read(out, 7, true), 7u);
-    // The last whole 16-bit value was 0x55 0x44 at an even place; the pattern
-    // goes on from the odd place where the data stopped.
-    const uint8_t want[] = {0x44, 0x55, 0x44, 0x55, 0x44, 0x55, 0x44};
-    EXPECT_EQ(std::vector<uint8_t>(out, out + 7), std::vector<uint8_t>(want, want + 7));
-    EXPECT_EQ(padding.PaddingBytes(), 7u);
-    padding.Read(out, 4, true);
-    EXPECT_EQ(padding.PaddingBytes(), 11u);
-    EXPECT_EQ(padding.TotalBytes(), 5u);
+TEST(ReaderChainTest, PaddingFadesTheLastFrameToSilence) {
+    struct Case {
+        WAVEFORMATEX format;
+        std::vector<uint8_t> data;
+        int32_t last[2];  // the last whole frame, centred on 0
+        uint32_t partial;  // bytes of an unfinished frame at the end
+    };
+    const Case cases[] = {
+        {PcmFormat(1, 22050, 16), {0xE8, 0x03, 0x30, 0xF8}, {-2000, -2000}, 0},
+        {PcmFormat(2, 22050, 16), {0x64, 0, 0xC8, 0, 0xB8, 0x0B, 0x48, 0xF4}, {3000, -3000}, 0},
+        {PcmFormat(1, 11025, 8), {0x80, 0xC0}, {64, 64}, 0},
+        {PcmFormat(2, 11025, 8), {0x10, 0xF0}, {-112, 112}, 0},
+        {PcmFormat(1, 22050, 16), {0x00, 0x10, 0x55}, {4096, 4096}, 1},
+    };
+    for (const Case& c : cases) {
+        MemoryReader memory(c.data.data(), static_cast<uint32_t>(c.data.size()));
+        PaddingReader padding(&memory, c.format);
+        const uint32_t align = c.format.nBlockAlign;
+        const uint32_t frames = PaddingReader::kFadeFrames + 10;
+        std::vector<uint8_t> out(c.data.size() + frames * align + 7);
+        // Without the pad flag a short read stays short.
+        ASSERT_EQ(padding.Read(out.data(), 1, false), 1u);
+        ASSERT_EQ(padding.Read(out.data() + 1, static_cast<uint32_t>(out.size()), false),
+                  c.data.size() - 1);
+        EXPECT_EQ(padding.PaddingBytes(), 0u);
+        // Padded in two reads, the second starting inside a frame.
+        const uint32_t rest = static_cast<uint32_t>(out.size() - c.data.size());
+        uint8_t* pad = out.data() + c.data.size();
+        ASSERT_EQ(padding.Read(pad, 3, true), 3u);
+        ASSERT_EQ(padding.Read(pad + 3, rest - 3, true), rest - 3);
+        EXPECT_EQ(padding.PaddingBytes(), rest);
+        EXPECT_EQ(padding.TotalBytes(), c.data.size());
+        const bool eight = c.format.wBitsPerSample == 8;
+        auto sample = [&](size_t frame, int channel) -> int32_t {
+            const size_t at = (c.data.size() - c.partial) + frame * align + channel * (eight ? 1 : 2);
+            if (eight) return out[at] - 128;
+            return static_cast<int16_t>(out[at] | (out[at + 1] << 8));
+        };
+        // The unfinished frame is completed with silence.
+        for (uint32_t i = c.partial; i < align && c.partial > 0; ++i)
+            EXPECT_EQ(out[c.data.size() - c.partial + i], eight ? 0x80 : 0) << i;
+        const size_t first = c.partial > 0 ? 1 : 0;
+        for (int ch = 0; ch < c.format.nChannels; ++ch) {
+            // From just below the last value, steadily down to silence, and silent
+            // from then on.
+            const int32_t top = c.last[ch];
+            EXPECT_EQ(sample(first, ch), top * (PaddingReader::kFadeFrames - 1) /
+                                             PaddingReader::kFadeFrames);
+            for (size_t f = first + 1; f < first + frames - 1; ++f) {
+                ASSERT_LE(std::abs(sample(f, ch)), std::abs(sample(f - 1, ch))) << f;
+                ASSERT_GE(sample(f, ch) * top, 0) << f;
+            }
+            for (size_t f = first + PaddingReader::kFadeFrames - 1; f < first + frames - 1; ++f)
+                ASSERT_EQ(sample(f, ch), 0) << f;
+        }
+    }
+}
+
+TEST(ReaderChainTest, PaddingStartsAgainWhenTheSourceDeliversAgain) {
+    // A source that stalls, then delivers again (a film's sound arriving late).
+    std::vector<int16_t> data = {5000, 5000};
+    MemoryReader first(data.data(), 4);
+    PaddingReader padding(&first, PcmFormat(1, 22050, 16));
+    int16_t out[300] = {};
+    padding.Read(out, sizeof out, true);
+    EXPECT_EQ(padding.PaddingBytes(), sizeof out - 4);
+    EXPECT_EQ(out[149], 0);
+    first = MemoryReader(data.data(), 2);
+    ASSERT_EQ(padding.Read(out, sizeof out, true), sizeof out);
+    EXPECT_EQ(padding.PaddingBytes(), sizeof out - 2);
+    EXPECT_EQ(padding.TotalBytes(), 6u);
+    EXPECT_EQ(out[0], 5000);
+    EXPECT_EQ(out[1], 5000 * 63 / 64);
+    EXPECT_EQ(out[149], 0);
 }
 
 // Counts what the inner reader is asked for.

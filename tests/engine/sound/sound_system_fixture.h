@@ -10,6 +10,7 @@
 #include "engine/files/virtual_file_system.h"
 #include "engine/sound/direct_sound_system.h"
 #include "platform/dsound/virtual_sound_device.h"
+#include "platform/kernel/win_types.h"
 #include "tests/engine/sound/sound_fixtures.h"
 
 class SoundSystemFixture : public ::testing::Test {
@@ -22,8 +23,9 @@ class SoundSystemFixture : public ::testing::Test {
         std::filesystem::create_directories("wav/common");
     }
 
-    std::unique_ptr<DirectSoundSystem> MakeSystem(int flags = 1, int cache = 0, int amp = 100) {
-        return std::make_unique<DirectSoundSystem>(files_.get(), nullptr, flags, amp, 100, cache);
+    std::unique_ptr<DirectSoundSystem> MakeSystem(int flags = 1, int cache = 0, int amp = 100,
+                                                  HWND window = nullptr) {
+        return std::make_unique<DirectSoundSystem>(files_.get(), window, flags, amp, 100, cache);
     }
 
     // A 16-bit mono file of one value.

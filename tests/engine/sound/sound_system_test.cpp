@@ -7,6 +7,8 @@
 #include "engine/sound/volume_conversion.h"
 #include "platform/dsound/sound_mixer.h"
 #include "platform/kernel/clock.h"
+#include "platform/user/scripted_input.h"
+#include "platform/user/user.h"
 #include "tests/engine/sound/sound_system_fixture.h"
 
 namespace {
@@ -241,6 +243,68 @@ TEST_F(SoundSystemTest, HandlesOfReusedSamples) {
     EXPECT_EQ(s->PlaySample("wav\\common\\missing.wav", 100, 0, 0), 0);
     s->Stop(0, 0);
     EXPECT_TRUE(s->IsAtEnd(0));
+}
+
+// The program's window on the headless queue, shown (so the program is
+// active) until the scope ends.
+class ShownWindow {
+  public:
+    ShownWindow() {
+        UseScriptedInput();
+        WNDCLASSEXA wc{};
+        wc.cbSize = kWndClassExASize;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "SoundFocusWindow";
+        RegisterClassExA(&wc);  // already there after the first test of the process
+        window_ = CreateWindowExA(0, "SoundFocusWindow", "sound", 0, 0, 0, 640, 480, nullptr,
+                                  nullptr, nullptr, nullptr);
+        ShowWindow(window_, SW_SHOW);
+    }
+    ~ShownWindow() {
+        DestroyWindow(window_);
+        Drain();
+        UseSdlInput();
+    }
+    HWND Handle() const { return window_; }
+    // The focus moves as the user would move it, and the messages are handled.
+    void Focus(bool gained) {
+        AppendScript({ScriptedEvent::Of(gained ? ScriptedEvent::kFocusGained
+                                               : ScriptedEvent::kFocusLost)});
+        Drain();
+    }
+
+  private:
+    static void Drain() {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    }
+    HWND window_ = nullptr;
+};
+
+TEST_F(SoundSystemFixture, BuffersWithoutFocusFlagsAreSilentWhileTheProgramIsInactive) {
+    WriteTone("wav/common/hum.wav", 1000, 22050 * 4);
+    struct Case {
+        int flags;
+        bool heard_inactive;
+    };
+    // 1: no focus flags (what the program asks for); 2: global focus; 8: sticky.
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{8, true}}) {
+        ShownWindow window;
+        auto s = MakeSystem(c.flags, 0, 100, window.Handle());
+        const int sample = s->PlaySampleLooped("wav\\common\\hum.wav", 100, 0, 0);
+        const int stream = s->PlayFileStream("wav\\common\\hum.wav", 100, 0, 0, 1000);
+        ASSERT_NE(sample, 0);
+        ASSERT_NE(stream, 0);
+        EXPECT_EQ(Level(50), 2000) << c.flags;
+        window.Focus(false);
+        EXPECT_EQ(Level(50), c.heard_inactive ? 2000 : 0) << c.flags;
+        // Sounds go on meanwhile, and are heard again with the focus.
+        EXPECT_TRUE(s->IsPlaying(sample));
+        EXPECT_TRUE(s->IsPlaying(stream));
+        window.Focus(true);
+        EXPECT_EQ(Level(50), 2000) << c.flags;
+        s.reset();
+    }
 }
 
 TEST_F(SoundSystemTest, CacheLimits) {

@@ -85,8 +85,8 @@ TEST_F(SoundThreadsTest, FileStreamsAreRefilledByTheirWorker) {
     ASSERT_GE(levels.size(), 30u);
     for (int i = 0; i < 19; ++i) EXPECT_EQ(levels[i], 5000) << i;
     for (int i = 21; i < 29; ++i) EXPECT_EQ(levels[i], 2500) << i;
-    // After the data the last value holds.
-    for (size_t i = 31; i < levels.size(); ++i) EXPECT_EQ(levels[i], 2500) << i;
+    // After the data nothing is left in the mix.
+    for (size_t i = 31; i < levels.size(); ++i) EXPECT_EQ(levels[i], 0) << i;
 }
 
 TEST_F(SoundThreadsTest, LoopingFileStreamsGoRound) {

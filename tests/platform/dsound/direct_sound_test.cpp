@@ -272,25 +272,86 @@ TEST_F(DirectSoundTest, StaticBufferStopsAtItsEnd) {
     EXPECT_EQ(play, 100u);
 }
 
-TEST_F(DirectSoundTest, ResamplesAndConvertsEightBits) {
+// Energy of the left channel outside the bin of hz, against the bin's, in
+// decibels, over frames frames (a whole number of the tone's periods).
+double AliasDecibels(const std::vector<int16_t>& mix, size_t first, size_t frames, double hz) {
+    const size_t tone = static_cast<size_t>(std::lround(hz * static_cast<double>(frames) / 44100));
+    std::vector<double> cosine(frames), sine(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        cosine[i] = std::cos(2 * M_PI * static_cast<double>(i) / static_cast<double>(frames));
+        sine[i] = std::sin(2 * M_PI * static_cast<double>(i) / static_cast<double>(frames));
+    }
+    double in_tone = 0, rest = 0;
+    for (size_t k = 1; k < frames / 2; ++k) {
+        double re = 0, im = 0;
+        for (size_t i = 0, at = 0; i < frames; ++i, at = (at + k) % frames) {
+            re += mix[2 * (first + i)] * cosine[at];
+            im += mix[2 * (first + i)] * sine[at];
+        }
+        (k == tone ? in_tone : rest) += re * re + im * im;
+    }
+    return 10 * std::log10(rest / in_tone);
+}
+
+TEST_F(DirectSoundTest, ResamplesWithoutAliasesAndInTimeWithTheCursor) {
     SoundPtr ds = Create();
-    // A 22050 Hz ramp comes out at 44100 Hz with the frames between interpolated.
-    BufferPtr ramp = MakeBuffer(ds.get(), Pcm(1, 22050, 16), 8);
+    struct Case {
+        WORD channels;
+        DWORD rate;
+        double hz;
+    };
+    const Case cases[] = {{1, 11025, 1000}, {1, 22050, 5000}, {2, 22050, 1000}, {1, 8000, 1000},
+                          {2, 48000, 3000}};
+    for (const Case& c : cases) {
+        // One second of the tone, looping: a whole number of periods.
+        const WAVEFORMATEX f = Pcm(c.channels, c.rate, 16);
+        BufferPtr b = MakeBuffer(ds.get(), f, f.nAvgBytesPerSec);
+        void* p1 = nullptr;
+        void* p2 = nullptr;
+        DWORD n1 = 0, n2 = 0;
+        ASSERT_EQ(b->Lock(0, f.nAvgBytesPerSec, &p1, &n1, &p2, &n2, 0), DS_OK);
+        auto* samples = static_cast<int16_t*>(p1);
+        for (DWORD i = 0; i < c.rate; ++i) {
+            for (WORD ch = 0; ch < c.channels; ++ch) {
+                samples[i * c.channels + ch] =
+                    static_cast<int16_t>(std::lround(16000 * std::sin(2 * M_PI * c.hz * i / c.rate)));
+            }
+        }
+        b->Unlock(p1, n1, p2, n2);
+        ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+        device_->Advance(44100 / 5);
+        std::vector<int16_t> mix = device_->TakeOutput();
+        EXPECT_LT(AliasDecibels(mix, 2205, 4410, c.hz), -60.0) << c.rate << " Hz, " << c.hz;
+        // The tone keeps the time of the play cursor, which started it at
+        // frame 0: no delay (past the onset, which starts on the first value).
+        // Silenced for an odd number of frames, it comes back in time too.
+        auto worst = [&](size_t start, size_t from) {
+            double w = 0;
+            for (size_t i = from; i < mix.size() / 2; ++i) {
+                const double t = static_cast<double>(start + i) / 44100;
+                w = std::max(w, std::abs(mix[2 * i] - 16000 * std::sin(2 * M_PI * c.hz * t)));
+                EXPECT_EQ(mix[2 * i], mix[2 * i + 1]) << i;
+            }
+            return w;
+        };
+        EXPECT_LT(worst(0, 64), 16000 * 0.02) << c.rate << " Hz, " << c.hz;
+        b->SetVolume(DSBVOLUME_MIN);
+        device_->Advance(441);
+        b->SetVolume(0);
+        device_->TakeOutput();
+        device_->Advance(4410);
+        mix = device_->TakeOutput();
+        EXPECT_LT(worst(44100 / 5 + 441, 64), 16000 * 0.02) << c.rate << " Hz, " << c.hz;
+        b->Stop();
+    }
+}
+
+TEST_F(DirectSoundTest, ConvertsEightBits) {
+    SoundPtr ds = Create();
     void* p1 = nullptr;
     void* p2 = nullptr;
     DWORD n1 = 0, n2 = 0;
-    ASSERT_EQ(ramp->Lock(0, 8, &p1, &n1, &p2, &n2, 0), DS_OK);
-    const int16_t values[] = {0, 1000, 2000, 3000};
-    std::memcpy(p1, values, 8);
-    ramp->Unlock(p1, n1, p2, n2);
-    ramp->Play(0, 0, 0);
-    device_->Advance(8);
-    std::vector<int16_t> out = device_->TakeOutput();
-    const int16_t want[] = {0, 500, 1000, 1500, 2000, 2500, 3000, 3000};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(out[2 * i], want[i]) << i;
-        EXPECT_EQ(out[2 * i + 1], want[i]) << i;
-    }
+    std::vector<int16_t> out;
     // 8-bit stereo: unsigned with 0x80 as silence.
     BufferPtr eight = MakeBuffer(ds.get(), Pcm(2, 44100, 8), 4);
     ASSERT_EQ(eight->Lock(0, 4, &p1, &n1, &p2, &n2, 0), DS_OK);
