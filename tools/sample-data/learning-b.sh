@@ -1,4 +1,87 @@
-# Learning B, a section menu (LEARN_B; entries in sample-data/learning-b.vkz).
-# Folders: gfx\LEARN_B, wav\LEARN_B.
+# Learning B, a section menu (LEARN_B; entries in sample-data/learning-b.vkz):
+# counting, the continents map, the magic square, frog arithmetic, sets and
+# the clock exercises.
+# Folders: gfx\LEARN_B, wav\LEARN_B, gfx\LICZENIE, wav\LICZENIE.
 source "$(dirname "$0")/lib.sh"
 section_menu LEARN_B "Learning B" "#8338ec" "Counting" "Continents" "Square" "Frog" "Sets" "Clock"
+
+# The check buttons' hover voice (every check button speaks it); written
+# whole in one move, since other areas may make the same file.
+shared_sound() {  # FILE TEXT
+  [ -f "$out/$1" ] && return 0
+  mkdir -p "$(dirname "$out/$1")"
+  espeak-ng -v pl -s 160 -w "$scratch/shared.wav" "$2"
+  sox -q "$scratch/shared.wav" -r 22050 -c 1 -b 16 "$scratch/shared-out.wav"
+  mv -f "$scratch/shared-out.wav" "$out/$1"
+}
+shared_sound wav/common/sprawdz.wav "Sprawdź"
+
+# A check button's frames: blue, orange when wrong, green when right.
+#   check3 PREFIX
+check3() {
+  local colours=("#1565c0" "#ef6c00" "#2e7d32") f
+  for f in 0 1 2; do
+    bmp24 "${1}0$f.bmp" -size 70x60 xc:magenta +antialias -fill "${colours[$f]}" -stroke white -strokewidth 3 \
+      -draw "roundrectangle 3,3 66,56 12,12" -fill none -strokewidth 6 -stroke white \
+      -draw "polyline 18,30 30,42 52,18"
+  done
+}
+
+# --- counting (LICZENIE) ----------------------------------------------------
+# Two exercises in each mode. Typing: two kinds of things to count, the
+# fields at (205, 88) and (454, 88) over white boxes of the frame picture.
+# Filling: seven elements to drag into the coloured areas of the mask.
+dirs gfx/LICZENIE/wpisz gfx/LICZENIE/uzup wav/LICZENIE
+bmp24 gfx/LICZENIE/wpisz/back.bmp -size 640x480 gradient:"#fff3b0-#ffd166" -font "$font" -pointsize 22 \
+  -fill "#6d4c41" -gravity south -annotate +0+70 "How many are there?"
+jpeg gfx/LICZENIE/uzup/back.jpg -size 640x480 gradient:"#caf0f8-#90e0ef"
+button3 gfx/LICZENIE/wpisz 290 60 "#f4a261" "Type the number" 24
+button3 gfx/LICZENIE/uzupel 290 60 "#2a9d8f" "Fill the picture" 24
+say pl wav/LICZENIE/wpisz.wav "Wpisz liczbę"
+say_ima pl wav/LICZENIE/uzupelnij.wav "Uzupełnij obrazek"
+for i in 0 1; do
+  button3 "gfx/LICZENIE/${i}_" 75 60 "#e76f51" "$((i + 1))" 30
+  say pl "wav/LICZENIE/0$i.wav" "Zadanie $((i + 1))"
+done
+check3 gfx/LICZENIE/sprawdz
+say pl wav/LICZENIE/dobrze.wav "Dobrze!"
+say pl wav/LICZENIE/zle.wav "Źle, policz jeszcze raz"
+say_ms pl wav/LICZENIE/wpisz_help.wav "Policz rzeczy i wpisz liczby w okienka."
+say pl wav/LICZENIE/uzup_help.wav "Przeciągnij tyle rzeczy, ile trzeba."
+
+# Typing frames (436 x 270 at (102, 74)): things on the left and on the right.
+#   count_frame FILE LEFT_N LEFT_COLOUR RIGHT_N RIGHT_COLOUR
+count_frame() {
+  local draw=() k
+  for ((k = 0; k < $2; k++)); do draw+=(-fill "$3" -draw "circle $((40 + 60 * (k % 3))),$((90 + 60 * (k / 3))) $((40 + 60 * (k % 3))),$((68 + 60 * (k / 3)))"); done
+  for ((k = 0; k < $4; k++)); do
+    local x=$((250 + 60 * (k % 3))) y=$((70 + 60 * (k / 3)))
+    draw+=(-fill "$5" -draw "rectangle $x,$y $((x + 40)),$((y + 40))")
+  done
+  png "$1" -size 436x270 xc:"#fffaf0" +antialias -stroke "#6d4c41" -strokewidth 2 -fill none \
+    -draw "rectangle 1,1 434,268" -draw "line 218,0 218,270" -fill white -draw "rectangle 101,12 135,46" \
+    -draw "rectangle 350,12 384,46" -stroke none "${draw[@]}"
+}
+count_frame gfx/LICZENIE/wpisz/frame00.png 3 "#e63946" 5 "#ffb703"
+count_frame gfx/LICZENIE/wpisz/frame01.png 4 "#457b9d" 2 "#2a9d8f"
+# The number shown once typed right (at the field minus (18, 10); opaque).
+for n in 2 3 4 5; do
+  bmp8 "gfx/LICZENIE/wpisz/A0$n.bmp" -size 66x50 xc:"#fffaf0" +antialias -fill "#2e7d32" \
+    -draw "roundrectangle 2,2 63,47 10,10" -font "$font" -pointsize 36 -fill white -gravity center -annotate +0+0 "$n"
+done
+
+# Filling frames (436 x 280 at (101, 76)) and their masks: a basket (one
+# area); two ponds (two areas). Elements: apples, fish (40 x 40).
+bmprle gfx/LICZENIE/uzup/frame00.bmp -size 436x280 xc:"#f1faee" +antialias -fill "#a0522d" \
+  -draw "roundrectangle 98,60 338,240 30,30" -fill "#deb887" -draw "roundrectangle 113,75 323,225 24,24" \
+  -font "$font" -pointsize 22 -fill "#6d4c41" -gravity north -annotate +0+14 "3 apples in the basket"
+bmp24 gfx/LICZENIE/uzup/mask00.bmp -size 436x280 xc:black -fill "#ff0000" -draw "rectangle 113,75 323,225"
+bmprle gfx/LICZENIE/uzup/frame01.bmp -size 436x280 xc:"#f1faee" +antialias -fill "#48cae4" \
+  -draw "ellipse 110,150 90,70 0,360" -draw "ellipse 326,150 90,70 0,360" \
+  -font "$font" -pointsize 22 -fill "#023e8a" -gravity north -annotate +0+14 "5 fish in the ponds"
+bmp24 gfx/LICZENIE/uzup/mask01.bmp -size 436x280 xc:black -fill "#00ff00" -draw "ellipse 110,150 90,70 0,360" \
+  -fill "#0000ff" -draw "ellipse 326,150 90,70 0,360"
+bmp8 gfx/LICZENIE/uzup/00.bmp -size 40x40 xc:magenta +antialias -fill "#e63946" -draw "circle 20,22 20,4" \
+  -fill "#2d6a4f" -draw "rectangle 18,0 22,8"
+bmp8 gfx/LICZENIE/uzup/01.bmp -size 40x40 xc:magenta +antialias -fill "#fb8500" -draw "ellipse 17,20 15,10 0,360" \
+  -draw "polygon 30,20 39,10 39,30"
