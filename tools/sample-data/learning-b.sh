@@ -85,3 +85,38 @@ bmp8 gfx/LICZENIE/uzup/00.bmp -size 40x40 xc:magenta +antialias -fill "#e63946" 
   -fill "#2d6a4f" -draw "rectangle 18,0 22,8"
 bmp8 gfx/LICZENIE/uzup/01.bmp -size 40x40 xc:magenta +antialias -fill "#fb8500" -draw "ellipse 17,20 15,10 0,360" \
   -draw "polygon 30,20 39,10 39,30"
+
+# --- continents map (MAPA) --------------------------------------------------
+# Seven continents (keyed pictures at kontynentyPos), seven name buttons on
+# the right; the names are spoken in the language chosen (polish\ and
+# english\ folders), each continent has a sound of its own.
+dirs gfx/MAPA/przyciski gfx/MAPA/kontynenty wav/MAPA polish/wav/MAPA english/wav/MAPA
+jpeg gfx/MAPA/back.jpg -size 640x480 gradient:"#0077b6-#00b4d8" +antialias -fill "#023e8a" \
+  -draw "rectangle 505,0 640,400" -font "$font" -pointsize 26 -fill white -annotate +20+32 "Find the continent"
+continents=("Europe" "Asia" "Africa" "North America" "South America" "Australia" "Antarctica")
+continents_pl=("Europa" "Azja" "Afryka" "Ameryka Północna" "Ameryka Południowa" "Australia" "Antarktyda")
+# Size and shape of each (an ellipse of the size, or a polygon).
+shapes=("70x50" "150x120" "90x120" "130x110" "80x120" "80x60" "320x40")
+for i in 0 1 2 3 4 5 6; do
+  e=$(printf %02d "$i")
+  w=${shapes[$i]%x*} h=${shapes[$i]#*x}
+  for f in 0 1; do
+    fill=("#52b788" "#ffd60a")
+    png "gfx/MAPA/kontynenty/kont_${e}_0$f.png" -size "${w}x$h" xc:magenta +antialias -fill "${fill[$f]}" \
+      -stroke "#1b4332" -strokewidth 2 -draw "ellipse $((w / 2)),$((h / 2)) $((w / 2 - 2)),$((h / 2 - 2)) 0,360"
+  done
+  bmp8 "gfx/MAPA/przyciski/${e}_00.bmp" -size 120x46 xc:magenta +antialias -fill "#03045e" -stroke white \
+    -strokewidth 2 -draw "roundrectangle 2,2 117,43 10,10" -stroke none -font "$font" -pointsize 15 -fill white \
+    -gravity center -annotate +0+0 "${continents[$i]}"
+  bmp8 "gfx/MAPA/przyciski/${e}_01.bmp" -size 120x46 xc:magenta +antialias -fill "#ffb703" -stroke white \
+    -strokewidth 2 -draw "roundrectangle 2,2 117,43 10,10" -stroke none -font "$font" -pointsize 15 -fill "#03045e" \
+    -gravity center -annotate +0+0 "${continents[$i]}"
+  say pl "polish/wav/MAPA/kont$e.wav" "${continents_pl[$i]}"
+  say en "english/wav/MAPA/kont$e.wav" "${continents[$i]}"
+  # The continent's own sound is named without an extension.
+  tone "wav/MAPA/kont_$e.wav" $((330 + 55 * i)) 0.2 && mv "$out/wav/MAPA/kont_$e.wav" "$out/wav/MAPA/kont_$e"
+done
+say_ima pl polish/wav/MAPA/powita.wav "Znajdź kontynenty na mapie"
+say_ima en english/wav/MAPA/powita.wav "Find the continents on the map"
+say pl polish/wav/MAPA/help.wav "Wybierz nazwę, a potem kliknij kontynent."
+say en english/wav/MAPA/help.wav "Choose a name, then click its continent."
