@@ -120,3 +120,66 @@ say_ima pl polish/wav/MAPA/powita.wav "Znajdź kontynenty na mapie"
 say_ima en english/wav/MAPA/powita.wav "Find the continents on the map"
 say pl polish/wav/MAPA/help.wav "Wybierz nazwę, a potem kliknij kontynent."
 say en english/wav/MAPA/help.wav "Choose a name, then click its continent."
+
+# --- magic square (KWADRAT) ---------------------------------------------------
+# Three boards (the classic square of 1..9, then more cells to fill, then
+# the square doubled); given numbers are drawn on the board picture, the
+# cells to fill are dark. The help film (Cinepak with a soundtrack) plays
+# at the start. The help sound "kwadrat\help.wav" lies in wav\KWADRAT (one
+# folder for both spellings: the archive's names are upper-cased).
+dirs gfx/KWADRAT/liczby wav/KWADRAT avi/kwadrat
+bmp24 gfx/KWADRAT/back.bmp -size 640x480 gradient:"#3c096c-#9d4edd" -font "$font" -pointsize 22 -fill white \
+  -gravity south -annotate +70+62 "The same sum in every line"
+check3 gfx/KWADRAT/sprawdz
+button3 gfx/KWADRAT/znak_ 120 80 "#ff9e00" "Film" 26
+say pl wav/KWADRAT/znak.wav "Zobacz film"
+kinds=("I" "II" "III")
+for k in 1 2 3; do
+  button3 "gfx/KWADRAT/a${kinds[$((k - 1))]}_" 120 80 "#5a189a" "${kinds[$((k - 1))]}" 34
+  say pl "wav/KWADRAT/kwadrat0$k.wav" "Kwadrat $k"
+done
+say pl wav/KWADRAT/dobrze.wav "Brawo, kwadrat jest magiczny!"
+say pl wav/KWADRAT/zle.wav "Sumy się nie zgadzają"
+say_ms pl wav/KWADRAT/help.wav "Wpisz liczby tak, aby każdy wiersz, kolumna i przekątna miały tę samą sumę."
+# A board: 3 x 3 cells of 94 x 92 from (6, 12); -1 is a cell to fill.
+#   board FILE NUMBER...
+board() {
+  local f=$1 draw=() i c r v
+  shift
+  local cells=("$@")
+  for ((i = 0; i < 9; i++)); do
+    c=$((i % 3)) r=$((i / 3)) v=${cells[$i]}
+    local x=$((6 + 94 * c)) y=$((12 + 92 * r))
+    if [ "$v" = -1 ]; then
+      draw+=(-fill "#10002b" -draw "rectangle $((x + 4)),$((y + 4)) $((x + 90)),$((y + 88))")
+    else
+      draw+=(-fill "#e0aaff" -draw "rectangle $((x + 4)),$((y + 4)) $((x + 90)),$((y + 88))" -fill "#240046"
+        -annotate "+$((x + (v > 9 ? 20 : 32)))+$((y + 62))" "$v")
+    fi
+  done
+  bmp8 "$f" -size 294x290 xc:"#ff9e00" -font "$font" -pointsize 44 +antialias "${draw[@]}"
+}
+board gfx/KWADRAT/kwadr01.bmp 2 7 6 9 -1 1 4 3 -1
+board gfx/KWADRAT/kwadr02.bmp -1 7 -1 9 -1 -1 -1 3 8
+board gfx/KWADRAT/kwadr03.bmp -1 14 -1 -1 10 -1 8 -1 -1
+# A solved cell's number (at the cell minus (18, 23), keyed).
+for n in $(seq 1 18); do
+  png "gfx/KWADRAT/liczby/a$(printf %02d "$n").png" -size 86x86 xc:magenta +antialias -fill "#ffd60a" \
+    -draw "circle 43,43 43,4" -font "$font" -pointsize 40 -fill "#3c096c" -gravity center -annotate +0+0 "$n"
+done
+# The help film: a square filling in, 16 frames of 320 x 240 at 8 per second.
+espeak-ng -v pl -s 170 -w "$scratch/kw.wav" "Każda suma jest taka sama." &&
+  sox -q "$scratch/kw.wav" -r 22050 -c 1 -b 16 "$scratch/kwadrat-help.wav"
+frames=()
+square=(2 7 6 9 5 1 4 3 8)
+for i in $(seq 0 15); do
+  draw=()
+  for ((k = 0; k < 9 && k <= i * 9 / 15; k++)); do
+    draw+=(-annotate "+$((70 + 70 * (k % 3)))+$((80 + 60 * (k / 3)))" "${square[$k]}")
+  done
+  convert -size 320x240 xc:"#fff0f3" +antialias -stroke "#5a189a" -strokewidth 3 -fill none \
+    -draw "rectangle 50,30 260,210" -stroke none -fill "#5a189a" -font "$font" -pointsize 40 "${draw[@]}" \
+    -type TrueColor BMP3:"$scratch/kw$i.bmp"
+  frames+=("$scratch/kw$i.bmp")
+done
+film avi/kwadrat/help.av cinepak 8 --wav "$scratch/kwadrat-help.wav" "${frames[@]}"
