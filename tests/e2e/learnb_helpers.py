@@ -38,10 +38,10 @@ def drag(s, start, end, steps=6):
     e.time.sleep(0.1)
 
 
-def wait_check(s, at, colour, what):
+def wait_check(s, at, colour, what, timeout=10):
     """Waits until the check button at (its top-left) shows the colour."""
     x, y = at
-    s.wait_until(lambda i: e.colour_near(i, x + 8, y + 30, colour, 40), what, timeout=10)
+    s.wait_until(lambda i: e.colour_near(i, x + 8, y + 30, colour, 40), what, timeout=timeout)
 
 
 def check_outcome(s):

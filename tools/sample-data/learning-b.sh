@@ -183,3 +183,37 @@ for i in $(seq 0 15); do
   frames+=("$scratch/kw$i.bmp")
 done
 film avi/kwadrat/help.av cinepak 8 --wav "$scratch/kwadrat-help.wav" "${frames[@]}"
+
+# --- sets (ZBIORY) ------------------------------------------------------------
+# Exercise 0: fruit into the red set, fish into the blue one. Exercise 1:
+# circles, squares and triangles into three sets. The masks lie at
+# MaskPos (40, 60); the elements wait in a row below. The help sounds
+# "zbiory\helpNN.wav" lie in wav\ZBIORY (one folder for both spellings).
+dirs gfx/ZBIORY/00 gfx/ZBIORY/01 wav/ZBIORY
+for i in 0 1; do
+  button3 "gfx/ZBIORY/${i}_" 80 56 "#bc4749" "$((i + 1))" 28
+  say pl "wav/ZBIORY/0$i.wav" "Zadanie $((i + 1))"
+done
+check3 gfx/ZBIORY/sprawdz
+say pl wav/ZBIORY/dobrze.wav "Dobrze, zbiory są poprawne!"
+say pl wav/ZBIORY/zle.wav "Nie, spróbuj jeszcze raz"
+say pl wav/ZBIORY/help00.wav "Owoce do czerwonego zbioru, ryby do niebieskiego."
+say_ima pl wav/ZBIORY/help01.wav "Koła, kwadraty i trójkąty: każde do swojego zbioru."
+jpeg gfx/ZBIORY/00/back.jpg -size 640x480 gradient:"#f2e8cf-#a7c957" +antialias -stroke "#6a994e" -strokewidth 4 \
+  -fill "#ffccd5" -draw "ellipse 180,210 130,140 0,360" -fill "#caf0f8" -draw "ellipse 460,210 130,140 0,360" \
+  -stroke none -font "$font" -pointsize 24 -fill "#386641" -annotate +250+40 "Fruit | Fish"
+bmp24 gfx/ZBIORY/00/mask.bmp -size 560x300 xc:black -fill "#ff0000" -draw "ellipse 140,150 128,138 0,360" \
+  -fill "#0000ff" -draw "ellipse 420,150 128,138 0,360"
+bmp8 gfx/ZBIORY/00/el1.bmp -size 40x40 xc:magenta +antialias -fill "#e63946" -draw "circle 20,22 20,4" \
+  -fill "#2d6a4f" -draw "rectangle 18,0 22,8"
+bmp8 gfx/ZBIORY/00/el2.bmp -size 40x40 xc:magenta +antialias -fill "#fb8500" -draw "ellipse 17,20 15,10 0,360" \
+  -draw "polygon 30,20 39,10 39,30"
+bmprle gfx/ZBIORY/01/back.bmp -size 640x480 gradient:"#e0fbfc-#98c1d9" +antialias -stroke "#3d5a80" -strokewidth 4 \
+  -fill "#ffd6a5" -draw "circle 140,210 140,125" -fill "#caffbf" -draw "circle 320,210 320,125" \
+  -fill "#bdb2ff" -draw "circle 500,210 500,125" -stroke none -font "$font" -pointsize 24 -fill "#293241" \
+  -annotate +200+40 "Same shapes together"
+bmp24 gfx/ZBIORY/01/mask.bmp -size 560x300 xc:black -fill "#ff0000" -draw "circle 100,150 100,67" \
+  -fill "#00ff00" -draw "circle 280,150 280,67" -fill "#0000ff" -draw "circle 460,150 460,67"
+png gfx/ZBIORY/01/shape1.png -size 40x40 xc:magenta +antialias -fill "#d62828" -draw "circle 20,20 20,3"
+png gfx/ZBIORY/01/shape2.png -size 40x40 xc:magenta +antialias -fill "#2a9d8f" -draw "rectangle 4,4 35,35"
+png gfx/ZBIORY/01/shape3.png -size 40x40 xc:magenta +antialias -fill "#5e60ce" -draw "polygon 20,3 37,36 3,36"
