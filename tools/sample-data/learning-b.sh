@@ -217,3 +217,83 @@ bmp24 gfx/ZBIORY/01/mask.bmp -size 560x300 xc:black -fill "#ff0000" -draw "circl
 png gfx/ZBIORY/01/shape1.png -size 40x40 xc:magenta +antialias -fill "#d62828" -draw "circle 20,20 20,3"
 png gfx/ZBIORY/01/shape2.png -size 40x40 xc:magenta +antialias -fill "#2a9d8f" -draw "rectangle 4,4 35,35"
 png gfx/ZBIORY/01/shape3.png -size 40x40 xc:magenta +antialias -fill "#5e60ce" -draw "polygon 20,3 37,36 3,36"
+
+# --- clock exercises (ZEGAR) --------------------------------------------------
+# Learning: two lessons, each a still clock and a film (MS Video 1, a
+# Polish and an English soundtrack) that leaves its last picture. Test:
+# three clocks (3, 15 and 12 o'clock) with their hours and minutes fields;
+# a right time shows the time written out ("a": the afternoon form). The
+# help sounds "zegar\..." lie in wav\ZEGAR, the films in avi\zegar.
+dirs gfx/ZEGAR/nauka gfx/ZEGAR/test wav/ZEGAR avi/zegar/nauka
+# A clock face: clock_face OUT.bmp SIZE HOUR MINUTE (a picture outside the world).
+clock_face() {
+  local s=$2 h=$3 m=$4 c=$(($2 / 2))
+  local ha hx hy mx my
+  ha=$(((h % 12) * 30 + m / 2))
+  hx=$(awk -v c="$c" -v a="$ha" -v r="$((s * 26 / 100))" 'BEGIN { printf "%d", c + r * sin(a * 3.14159265 / 180) }')
+  hy=$(awk -v c="$c" -v a="$ha" -v r="$((s * 26 / 100))" 'BEGIN { printf "%d", c - r * cos(a * 3.14159265 / 180) }')
+  mx=$(awk -v c="$c" -v a="$((m * 6))" -v r="$((s * 40 / 100))" 'BEGIN { printf "%d", c + r * sin(a * 3.14159265 / 180) }')
+  my=$(awk -v c="$c" -v a="$((m * 6))" -v r="$((s * 40 / 100))" 'BEGIN { printf "%d", c - r * cos(a * 3.14159265 / 180) }')
+  convert -size "${s}x$s" xc:"#023047" +antialias -fill white -stroke "#ffb703" -strokewidth 4 \
+    -draw "circle $c,$c $c,4" -stroke "#023047" -strokewidth $((s / 30 + 2)) -draw "line $c,$c $hx,$hy" \
+    -strokewidth $((s / 60 + 1)) -draw "line $c,$c $mx,$my" -stroke none -fill "#d62828" \
+    -draw "circle $c,$c $((c + 4)),$c" -type TrueColor BMP3:"$1"
+}
+bmp24 gfx/ZEGAR/nauka/back.bmp -size 640x480 gradient:"#8ecae6-#219ebc" -font "$font" -pointsize 26 -fill white \
+  -annotate +140+40 "Learn the clock"
+clock_face "$scratch/t3.bmp" 90 3 0
+clock_face "$scratch/t15.bmp" 90 15 0
+clock_face "$scratch/t12.bmp" 90 12 0
+# The test background: the clocks, dark boxes under the fields (46 x 22).
+bmp24 gfx/ZEGAR/test/back.bmp -size 640x480 gradient:"#ffb703-#fb8500" \
+  "$scratch/t3.bmp" -geometry +140+56 -composite "$scratch/t15.bmp" -geometry +140+166 -composite \
+  "$scratch/t12.bmp" -geometry +140+276 -composite -fill "#023047" \
+  -draw "rectangle 248,88 298,114" -draw "rectangle 302,88 352,114" -draw "rectangle 248,198 298,224" \
+  -draw "rectangle 302,198 352,224" -draw "rectangle 248,308 298,334" -draw "rectangle 302,308 352,334" \
+  -font "$font" -pointsize 26 -fill "#023047" -annotate +140+40 "What time is it?" -pointsize 24 \
+  -annotate +298+110 ":" -annotate +298+220 ":" -annotate +298+330 ":"
+button3 gfx/ZEGAR/przycg 100 80 "#126782" "Learn" 22
+button3 gfx/ZEGAR/przycd 100 80 "#d62828" "Test" 22
+say pl wav/ZEGAR/nauka.wav "Nauka"
+say pl wav/ZEGAR/test.wav "Sprawdzian"
+say_ima pl wav/ZEGAR/powita.wav "Poznaj zegar!"
+say pl wav/ZEGAR/dobrze.wav "Dobrze!"
+say pl wav/ZEGAR/zle.wav "Nie, popatrz jeszcze raz"
+say pl wav/ZEGAR/nauka_help.wav "Wybierz lekcję i obejrzyj film."
+say pl wav/ZEGAR/test_help.wav "Wpisz godzinę i minuty, potem naciśnij Enter."
+# The answers (at the hours field minus (13, 11)).
+forms=("00" "00a" "01" "01a" "02" "02a")
+texts=("3:00 three o'clock" "15:00 three p.m." "3:00 three p.m." "15:00 fifteen" "0:00 midnight" "12:00 noon")
+for k in 0 1 2 3 4 5; do
+  bmp8 "gfx/ZEGAR/test/${forms[$k]}.bmp" -size 240x48 xc:"#2a9d8f" -font "$font" -pointsize 24 -fill white \
+    -gravity center -annotate +0+0 "${texts[$k]}"
+done
+# Lessons: buttons a and b, still clocks, films and their last pictures.
+lesson_hours=(3 9)
+lesson_words_pl=("Jest godzina trzecia." "Jest godzina dziewiąta.")
+lesson_words_en=("It is three o'clock." "It is nine o'clock.")
+for n in 0 1; do
+  letter=$(printf "\\x$(printf %x $((97 + n)))")
+  button3 "gfx/ZEGAR/nauka/$letter" 100 60 "#023047" "Lesson $((n + 1))" 18
+  clock_face "$scratch/still$n.bmp" 160 "${lesson_hours[$n]}" 0
+  png "gfx/ZEGAR/nauka/0$n.png" "$scratch/still$n.bmp"
+  jpeg "gfx/ZEGAR/nauka/frame0$n.jpg" -size 300x240 xc:"#fefae0" -font "$font" -pointsize 30 -fill "#023047" \
+    -gravity center -annotate +0+0 "${lesson_words_en[$n]}"
+  espeak-ng -v pl -s 160 -w "$scratch/lpl.wav" "${lesson_words_pl[$n]}" && sox -q "$scratch/lpl.wav" -r 22050 -c 1 -b 16 "$scratch/lesson-pl$n.wav"
+  espeak-ng -v en -s 160 -w "$scratch/len.wav" "${lesson_words_en[$n]}" && sox -q "$scratch/len.wav" -r 22050 -c 1 -b 16 "$scratch/lesson-en$n.wav"
+  frames=()
+  for i in $(seq 0 11); do
+    clock_face "$scratch/lf.bmp" 200 "${lesson_hours[$n]}" $((i * 5))
+    convert -size 300x240 xc:"#fefae0" "$scratch/lf.bmp" -geometry +50+20 -composite -type TrueColor BMP3:"$scratch/lesson$i.bmp"
+    frames+=("$scratch/lesson$i.bmp")
+  done
+  film "avi/zegar/nauka/0$n.av" msvideo1 8 --wav "$scratch/lesson-pl$n.wav" --wav "$scratch/lesson-en$n.wav" "${frames[@]}"
+done
+# The intro film beside the lessons: a small clock going round (raw).
+frames=()
+for i in $(seq 0 11); do
+  clock_face "$scratch/intro$i.bmp" 140 "$i" 0
+  frames+=("$scratch/intro$i.bmp")
+done
+espeak-ng -v pl -s 160 -w "$scratch/ipl.wav" "Tik tak" && sox -q "$scratch/ipl.wav" -r 22050 -c 1 -b 16 "$scratch/intro-pl.wav"
+film avi/zegar/zegar.av raw 8 --wav "$scratch/intro-pl.wav" "${frames[@]}"
