@@ -132,6 +132,9 @@ private:
     uint64_t dataStart_ = 0;
 
     std::vector<uint8_t> videoFormat_;
+    // The last frame given, when its bytes came through the ring's margin:
+    // reading the sound would overwrite them there before the frame is shown.
+    std::vector<uint8_t> frameCopy_;
     MovieStreamInfo videoInfo_;
     int frameCount_ = 0;
     std::vector<AudioTrack> audio_;

@@ -79,6 +79,72 @@ TEST_F(VideoDecoderTest, FramesOfEachCodecReachA565Surface) {
     }
 }
 
+// The codec's own 24-bit pictures (its output format) of every frame,
+// top-down and turned into 5-6-5 by the converter rule: the film path must
+// show exactly these.
+std::vector<Pixels565> CodecPictures(const AvMovie& m) {
+    std::vector<Pixels565> out;
+    BITMAPINFOHEADER in{};
+    in.biWidth = m.video.width;
+    in.biHeight = m.video.height;
+    in.biBitCount = m.video.bitCount;
+    in.biCompression = m.video.compression;
+    HIC hic = ICLocate(ICTYPE_VIDEO, m.video.info.handler, &in, nullptr, ICMODE_DECOMPRESS);
+    if (!hic) return out;
+    BITMAPINFO format{};
+    ICSendMessage(hic, ICM_DECOMPRESS_GET_FORMAT, reinterpret_cast<DWORD_PTR>(&in),
+                  reinterpret_cast<DWORD_PTR>(&format));
+    const BITMAPINFOHEADER& f = format.bmiHeader;
+    const int w = m.video.width, h = m.video.height;
+    if (f.biBitCount != 24 || f.biCompression != BI_RGB || f.biHeight != h ||
+        ICSendMessage(hic, ICM_DECOMPRESS_BEGIN, reinterpret_cast<DWORD_PTR>(&in),
+                      reinterpret_cast<DWORD_PTR>(&format)) != ICERR_OK) {
+        ICClose(hic);
+        return out;
+    }
+    const int stride = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> rows(static_cast<std::size_t>(stride) * h);
+    for (const AvFrame& frame : m.frames) {
+        in.biSizeImage = static_cast<DWORD>(frame.bytes.size());
+        ICDecompress(hic, frame.key ? 0 : ICDECOMPRESS_NOTKEYFRAME, &in, frame.bytes.data(), &f, rows.data());
+        Pixels565 picture{w, h, {}};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &rows[static_cast<std::size_t>(h - 1 - y) * stride + 3 * x];
+                picture.pixels.push_back(To565(p[2], p[1], p[0]));
+            }
+        out.push_back(std::move(picture));
+    }
+    ICClose(hic);
+    return out;
+}
+
+// Widths that leave remainders after whole groups of pixels; more frames
+// than a key frame's distance, so frames decode on their predecessors.
+TEST_F(VideoDecoderTest, CompressedFramesAreTheCodecsPicturesByTheConverterRule) {
+    for (AvCodec codec : {AvCodec::Cinepak, AvCodec::MsVideo1})
+        for (int width : {36, 68, 100}) {
+            SCOPED_TRACE(testing::Message() << (codec == AvCodec::Cinepak ? "cinepak " : "msvideo1 ") << width);
+            FilmSpec spec;
+            spec.codec = codec;
+            spec.width = width;
+            spec.height = 20;
+            spec.frames = 14;
+            const AvMovie m = MakeFilm(spec);
+            const std::vector<Pixels565> expected = CodecPictures(m);
+            ASSERT_EQ(expected.size(), m.frames.size());
+            Playing p = Play(WriteFilm("exact" + std::to_string(width), m));
+            ASSERT_TRUE(p.decoder->HasOutput());
+            // Decoded in the surface's own format, with no converter after.
+            EXPECT_EQ(p.decoder->OutputFormat().info.biBitCount, 16);
+            EXPECT_EQ(p.decoder->OutputFormat().info.biCompression, static_cast<DWORD>(BI_BITFIELDS));
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_TRUE(p.decoder->DecodeFrames(1)) << i;
+                EXPECT_EQ(p.Shown().pixels, expected[i].pixels) << i;
+            }
+        }
+}
+
 TEST_F(VideoDecoderTest, CatchingUpSkipsToTheFrameLandedOn) {
     FilmSpec spec;
     spec.frames = 10;
