@@ -104,40 +104,59 @@ inline uint16_t Ycc565(int y, int cb, int cr) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-// Sixteen pixels a step in 32-bit lanes; the pixels done.
+// In 16-bit lanes: for a constant c below 2^15, floor(c v / 2^16 + 1/2) is
+// (mulhi(4 v, c) + 2) >> 2, exactly; red and blue take their whole parts
+// out of the constant first (1.402 = 1 + 26345 / 2^16, 1.772 = 2 - 14942 /
+// 2^16). Green's sum of two products is made in 32-bit lanes
+// (-0.71414 = -1 + 18734 / 2^16).
+constexpr int16_t kRedPart = 26345;
+constexpr int16_t kBluePart = -14942;
+constexpr int16_t kGreenCrPart = 18734;
+static_assert(kRedFromCr == 65536 + kRedPart && kBlueFromCb == 2 * 65536 + kBluePart &&
+              kGreenFromCr == -65536 + kGreenCrPart);
+
+// Thirty-two pixels a step; the pixels done.
 __attribute__((target("avx512f,avx512bw"))) int Ycc565Avx512(uint16_t* out, const uint8_t* y,
                                                                const uint8_t* cb, const uint8_t* cr,
                                                                int count) {
-    const __m512i centre = _mm512_set1_epi32(128);
+    const __m512i centre = _mm512_set1_epi16(128);
+    const __m512i two = _mm512_set1_epi16(2);
+    const __m512i red_part = _mm512_set1_epi16(kRedPart);
+    const __m512i blue_part = _mm512_set1_epi16(kBluePart);
+    const __m512i green_parts = _mm512_set1_epi32(static_cast<int32_t>(
+        (static_cast<uint32_t>(static_cast<uint16_t>(kGreenCrPart)) << 16) |
+        static_cast<uint16_t>(static_cast<int16_t>(kGreenFromCb))));
     const __m512i half = _mm512_set1_epi32(kHalf);
-    const __m512i red_cr = _mm512_set1_epi32(kRedFromCr);
-    const __m512i blue_cb = _mm512_set1_epi32(kBlueFromCb);
-    const __m512i green_cr = _mm512_set1_epi32(kGreenFromCr);
-    const __m512i green_cb = _mm512_set1_epi32(kGreenFromCb);
     const __m512i zero = _mm512_setzero_si512();
-    const __m512i top = _mm512_set1_epi32(255);
+    const __m512i top = _mm512_set1_epi16(255);
     int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m512i luma = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i)));
+    for (; i + 32 <= count; i += 32) {
+        const __m512i luma = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i)));
         const __m512i x =
-            _mm512_sub_epi32(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + i))), centre);
+            _mm512_sub_epi16(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cb + i))), centre);
         const __m512i z =
-            _mm512_sub_epi32(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr + i))), centre);
-        __m512i r = _mm512_add_epi32(luma, _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(z, red_cr), half), 16));
-        __m512i g = _mm512_add_epi32(
-            luma, _mm512_srai_epi32(_mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(x, green_cb),
-                                                                      _mm512_mullo_epi32(z, green_cr)),
-                                                     half),
-                                    16));
-        __m512i b = _mm512_add_epi32(luma, _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(x, blue_cb), half), 16));
-        r = _mm512_min_epi32(_mm512_max_epi32(r, zero), top);
-        g = _mm512_min_epi32(_mm512_max_epi32(g, zero), top);
-        b = _mm512_min_epi32(_mm512_max_epi32(b, zero), top);
+            _mm512_sub_epi16(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cr + i))), centre);
+        const __m512i red_off = _mm512_srai_epi16(
+            _mm512_add_epi16(_mm512_mulhi_epi16(_mm512_slli_epi16(z, 2), red_part), two), 2);
+        const __m512i blue_off = _mm512_srai_epi16(
+            _mm512_add_epi16(_mm512_mulhi_epi16(_mm512_slli_epi16(x, 2), blue_part), two), 2);
+        // Pairs (Cb, Cr) in 32-bit lanes; the packing puts the halves back in order.
+        const __m512i low = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(x, z), green_parts), half), 16);
+        const __m512i high = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(x, z), green_parts), half), 16);
+        const __m512i green_off = _mm512_sub_epi16(_mm512_packs_epi32(low, high), z);
+        __m512i r = _mm512_add_epi16(_mm512_add_epi16(luma, z), red_off);
+        __m512i g = _mm512_add_epi16(luma, green_off);
+        __m512i b = _mm512_add_epi16(_mm512_add_epi16(luma, _mm512_add_epi16(x, x)), blue_off);
+        r = _mm512_min_epi16(_mm512_max_epi16(r, zero), top);
+        g = _mm512_min_epi16(_mm512_max_epi16(g, zero), top);
+        b = _mm512_min_epi16(_mm512_max_epi16(b, zero), top);
         const __m512i pixels = _mm512_or_si512(
-            _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(r, _mm512_set1_epi32(0xF8)), 8),
-                            _mm512_slli_epi32(_mm512_and_si512(g, _mm512_set1_epi32(0xFC)), 3)),
-            _mm512_srli_epi32(b, 3));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm512_cvtepi32_epi16(pixels));
+            _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(r, _mm512_set1_epi16(0xF8)), 8),
+                            _mm512_slli_epi16(_mm512_and_si512(g, _mm512_set1_epi16(0xFC)), 3)),
+            _mm512_srli_epi16(b, 3));
+        _mm512_storeu_si512(out + i, pixels);
     }
     return i;
 }
@@ -145,41 +164,46 @@ __attribute__((target("avx512f,avx512bw"))) int Ycc565Avx512(uint16_t* out, cons
 #pragma GCC diagnostic pop
 #endif
 
-// Eight pixels a step.
+// The same sixteen pixels a step.
 __attribute__((target("avx2"))) int Ycc565Avx2(uint16_t* out, const uint8_t* y, const uint8_t* cb,
                                                 const uint8_t* cr, int count) {
-    const __m256i centre = _mm256_set1_epi32(128);
+    const __m256i centre = _mm256_set1_epi16(128);
+    const __m256i two = _mm256_set1_epi16(2);
+    const __m256i red_part = _mm256_set1_epi16(kRedPart);
+    const __m256i blue_part = _mm256_set1_epi16(kBluePart);
+    const __m256i green_parts = _mm256_set1_epi32(static_cast<int32_t>(
+        (static_cast<uint32_t>(static_cast<uint16_t>(kGreenCrPart)) << 16) |
+        static_cast<uint16_t>(static_cast<int16_t>(kGreenFromCb))));
     const __m256i half = _mm256_set1_epi32(kHalf);
-    const __m256i red_cr = _mm256_set1_epi32(kRedFromCr);
-    const __m256i blue_cb = _mm256_set1_epi32(kBlueFromCb);
-    const __m256i green_cr = _mm256_set1_epi32(kGreenFromCr);
-    const __m256i green_cb = _mm256_set1_epi32(kGreenFromCb);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i top = _mm256_set1_epi32(255);
+    const __m256i top = _mm256_set1_epi16(255);
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i luma = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + i)));
+    for (; i + 16 <= count; i += 16) {
+        const __m256i luma = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i)));
         const __m256i x =
-            _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + i))), centre);
+            _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + i))), centre);
         const __m256i z =
-            _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + i))), centre);
-        __m256i r = _mm256_add_epi32(luma, _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(z, red_cr), half), 16));
-        __m256i g = _mm256_add_epi32(
-            luma, _mm256_srai_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(x, green_cb),
-                                                                      _mm256_mullo_epi32(z, green_cr)),
-                                                     half),
-                                    16));
-        __m256i b = _mm256_add_epi32(luma, _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(x, blue_cb), half), 16));
-        r = _mm256_min_epi32(_mm256_max_epi32(r, zero), top);
-        g = _mm256_min_epi32(_mm256_max_epi32(g, zero), top);
-        b = _mm256_min_epi32(_mm256_max_epi32(b, zero), top);
+            _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cr + i))), centre);
+        const __m256i red_off = _mm256_srai_epi16(
+            _mm256_add_epi16(_mm256_mulhi_epi16(_mm256_slli_epi16(z, 2), red_part), two), 2);
+        const __m256i blue_off = _mm256_srai_epi16(
+            _mm256_add_epi16(_mm256_mulhi_epi16(_mm256_slli_epi16(x, 2), blue_part), two), 2);
+        const __m256i low = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(x, z), green_parts), half), 16);
+        const __m256i high = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(x, z), green_parts), half), 16);
+        const __m256i green_off = _mm256_sub_epi16(_mm256_packs_epi32(low, high), z);
+        __m256i r = _mm256_add_epi16(_mm256_add_epi16(luma, z), red_off);
+        __m256i g = _mm256_add_epi16(luma, green_off);
+        __m256i b = _mm256_add_epi16(_mm256_add_epi16(luma, _mm256_add_epi16(x, x)), blue_off);
+        r = _mm256_min_epi16(_mm256_max_epi16(r, zero), top);
+        g = _mm256_min_epi16(_mm256_max_epi16(g, zero), top);
+        b = _mm256_min_epi16(_mm256_max_epi16(b, zero), top);
         const __m256i pixels = _mm256_or_si256(
-            _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(r, _mm256_set1_epi32(0xF8)), 8),
-                            _mm256_slli_epi32(_mm256_and_si256(g, _mm256_set1_epi32(0xFC)), 3)),
-            _mm256_srli_epi32(b, 3));
-        // 32-bit lanes to 16 bits; the values fit, so saturation changes nothing.
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(pixels, pixels), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+            _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
+                            _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
+            _mm256_srli_epi16(b, 3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
     }
     return i;
 }
