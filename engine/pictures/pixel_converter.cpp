@@ -181,22 +181,30 @@ __attribute__((target("avx2"))) int Convert888To565Avx2(uint8_t* d, const uint8_
     return i + Convert888To565Ssse3(d + 2 * i, s + 3 * i, count - i);
 }
 
+// Byte orders for the permutations below: for pixel k of 32, its green and
+// red bytes (red high), and its blue byte.
+struct alignas(64) ByteOrder {
+    uint8_t bytes[64];
+};
+constexpr ByteOrder MakeOrder(int low, int high) {
+    ByteOrder order{};
+    for (int k = 0; k < 32; ++k) {
+        order.bytes[2 * k] = static_cast<uint8_t>(3 * k + low);
+        order.bytes[2 * k + 1] = static_cast<uint8_t>(high < 0 ? 0 : 3 * k + high);
+    }
+    return order;
+}
+constexpr ByteOrder kBgrGreenRedOrder = MakeOrder(1, 2);
+constexpr ByteOrder kBgrBlueOrder = MakeOrder(0, -1);
+
 // Thirty-two pixels a step: two-register byte permutations gather every
 // pixel's green and red, and its blue, from 96 bytes read without reaching
 // past them.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int Convert888To565Vbmi(uint8_t* d,
                                                                              const uint8_t* s,
                                                                              int count) {
-    alignas(64) uint8_t rg_index[64];
-    alignas(64) uint8_t b_index[64];
-    for (int k = 0; k < 32; ++k) {
-        rg_index[2 * k] = static_cast<uint8_t>(3 * k + 1);
-        rg_index[2 * k + 1] = static_cast<uint8_t>(3 * k + 2);
-        b_index[2 * k] = static_cast<uint8_t>(3 * k);
-        b_index[2 * k + 1] = 0;
-    }
-    const __m512i rg_order = _mm512_load_si512(rg_index);
-    const __m512i b_order = _mm512_load_si512(b_index);
+    const __m512i rg_order = _mm512_load_si512(kBgrGreenRedOrder.bytes);
+    const __m512i b_order = _mm512_load_si512(kBgrBlueOrder.bytes);
     const __m512i red = _mm512_set1_epi16(static_cast<short>(0xF800));
     const __m512i green = _mm512_set1_epi16(0x00FC);
     const __mmask64 even = 0x5555555555555555ull;

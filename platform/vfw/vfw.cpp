@@ -194,20 +194,29 @@ __attribute__((target("avx2"))) int Rgb24To565Avx2(uint16_t* d, const uint8_t* s
     return i + Rgb24To565Ssse3(d + i, s + 3 * i, count - i);
 }
 
+// Byte orders for the permutations below: for pixel k of 32, its green and
+// red bytes (red high), and its blue byte.
+struct alignas(64) ByteOrder {
+    uint8_t bytes[64];
+};
+constexpr ByteOrder MakeOrder(int low, int high) {
+    ByteOrder order{};
+    for (int k = 0; k < 32; ++k) {
+        order.bytes[2 * k] = static_cast<uint8_t>(3 * k + low);
+        order.bytes[2 * k + 1] = static_cast<uint8_t>(high < 0 ? 0 : 3 * k + high);
+    }
+    return order;
+}
+constexpr ByteOrder kRgbGreenRedOrder = MakeOrder(1, 0);
+constexpr ByteOrder kRgbBlueOrder = MakeOrder(2, -1);
+
 // Thirty-two pixels a step: one two-register byte permutation gathers the
 // green and red of all of them, another their blue. The 96 bytes are read
 // without reaching past them.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int Rgb24To565Vbmi(uint16_t* d, const uint8_t* s,
                                                                         int count) {
-    alignas(64) uint8_t rg_index[64], b_index[64];
-    for (int k = 0; k < 32; ++k) {
-        rg_index[2 * k] = static_cast<uint8_t>(3 * k + 1);
-        rg_index[2 * k + 1] = static_cast<uint8_t>(3 * k);
-        b_index[2 * k] = static_cast<uint8_t>(3 * k + 2);
-        b_index[2 * k + 1] = 0;
-    }
-    const __m512i rg_order = _mm512_load_si512(rg_index);
-    const __m512i b_order = _mm512_load_si512(b_index);
+    const __m512i rg_order = _mm512_load_si512(kRgbGreenRedOrder.bytes);
+    const __m512i b_order = _mm512_load_si512(kRgbBlueOrder.bytes);
     const __m512i red = _mm512_set1_epi16(static_cast<short>(0xF800));
     const __m512i green = _mm512_set1_epi16(0x00FC);
     const __mmask64 even = 0x5555555555555555ull;
@@ -327,8 +336,18 @@ public:
     LRESULT Decompress(DWORD flags, const BITMAPINFOHEADER*, const void* data, DWORD size,
                        const BITMAPINFOHEADER* outFormat, void* out) override {
         if (!ctx_ || !outFormat || outFormat->biWidth != ctx_->width) return ICERR_BADHANDLE;
-        if (av_new_packet(packet_, static_cast<int>(size)) < 0) return ICERR_MEMORY;
-        if (size) std::memcpy(packet_->data, data, size);
+        if (size && ReadsInPlace()) {
+            // The decoder reads the frame where it lies and is done with it
+            // before this returns: the bytes are lent, not copied.
+            packet_->buf = av_buffer_create(static_cast<uint8_t*>(const_cast<void*>(data)), size, KeepBytes,
+                                            nullptr, AV_BUFFER_FLAG_READONLY);
+            if (!packet_->buf) return ICERR_MEMORY;
+            packet_->data = packet_->buf->data;
+            packet_->size = static_cast<int>(size);
+        } else {
+            if (av_new_packet(packet_, static_cast<int>(size)) < 0) return ICERR_MEMORY;
+            if (size) std::memcpy(packet_->data, data, size);
+        }
         if (!(flags & ICDECOMPRESS_NOTKEYFRAME)) packet_->flags |= AV_PKT_FLAG_KEY;
         if (hasPalette_) {
             uint8_t* side = av_packet_new_side_data(packet_, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE);
@@ -377,7 +396,8 @@ public:
 
     LRESULT Draw(const BITMAPINFOHEADER* outFormat, void* out, LONG pitch) override {
         if (!held_ || !out || !Is565(outFormat)) return ICERR_ERROR;
-        const int w = picture_->width, h = picture_->height;
+        const int w = picture_->width;
+        int h = picture_->height;
         const LONG outHeight = outFormat->biHeight < 0 ? -outFormat->biHeight : outFormat->biHeight;
         if (outFormat->biWidth != w || outHeight != h) return ICERR_BADFORMAT;
         auto* first = static_cast<uint8_t*>(out);
@@ -409,6 +429,11 @@ public:
             for (int i = 0; i < 256; ++i)
                 colours[i] = Pack565((palette[i] >> 16) & 0xFF, (palette[i] >> 8) & 0xFF, palette[i] & 0xFF);
         }
+        if (format == AV_PIX_FMT_RGB24 && stride == 3 * std::ptrdiff_t{w} && step == 2 * std::ptrdiff_t{w}) {
+            // Rows without gaps on either side: one run.
+            Rgb24To565(reinterpret_cast<uint16_t*>(first), source, w * h);
+            h = 0;
+        }
         for (int y = 0; y < h; ++y) {
             auto* d = reinterpret_cast<uint16_t*>(first + step * y);
             const uint8_t* s = source + stride * y;
@@ -428,6 +453,14 @@ public:
     }
 
 private:
+    static void KeepBytes(void*, uint8_t*) {}
+
+    // Decoders that take a frame's bytes within the call that hands them over
+    // and read no further than the frame: Cinepak, MS Video 1 and RLE.
+    bool ReadsInPlace() const {
+        return id_ == AV_CODEC_ID_CINEPAK || id_ == AV_CODEC_ID_MSVIDEO1 || id_ == AV_CODEC_ID_MSRLE;
+    }
+
     // The decoders whose pictures Draw turns into 5-6-5 rows without a scaler.
     bool WritesScreenRows(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out) const {
         if (!Is565(out) || !in || out->biWidth != in->biWidth) return false;

@@ -119,11 +119,12 @@ std::vector<Pixels565> CodecPictures(const AvMovie& m) {
     return out;
 }
 
-// Widths that leave remainders after whole groups of pixels; more frames
-// than a key frame's distance, so frames decode on their predecessors.
+// Widths that leave remainders after whole groups of pixels, and one whose
+// rows lie end to end; more frames than a key frame's distance, so frames
+// decode on their predecessors.
 TEST_F(VideoDecoderTest, CompressedFramesAreTheCodecsPicturesByTheConverterRule) {
     for (AvCodec codec : {AvCodec::Cinepak, AvCodec::MsVideo1})
-        for (int width : {36, 68, 100}) {
+        for (int width : {36, 64, 100}) {
             SCOPED_TRACE(testing::Message() << (codec == AvCodec::Cinepak ? "cinepak " : "msvideo1 ") << width);
             FilmSpec spec;
             spec.codec = codec;
