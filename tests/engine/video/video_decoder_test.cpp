@@ -146,6 +146,29 @@ TEST_F(VideoDecoderTest, CompressedFramesAreTheCodecsPicturesByTheConverterRule)
         }
 }
 
+// A damaged frame shows what the codec makes of it, as its own output does:
+// Cinepak refuses it, and the surface keeps the frame before.
+TEST_F(VideoDecoderTest, ADamagedCompressedFrameShowsWhatTheCodecMakesOfIt) {
+    for (AvCodec codec : {AvCodec::Cinepak, AvCodec::MsVideo1}) {
+        SCOPED_TRACE(codec == AvCodec::Cinepak ? "cinepak" : "msvideo1");
+        FilmSpec spec;
+        spec.codec = codec;
+        spec.frames = 3;
+        AvMovie m = MakeFilm(spec);
+        m.frames[1].bytes.resize(3);
+        const std::vector<Pixels565> pictures = CodecPictures(m);
+        ASSERT_EQ(pictures.size(), 3u);
+        if (codec == AvCodec::Cinepak) {
+            EXPECT_EQ(pictures[1].pixels, pictures[0].pixels);
+        }
+        Playing p = Play(WriteFilm(codec == AvCodec::Cinepak ? "cvidcut" : "cramcut", m));
+        for (const Pixels565& picture : pictures) {
+            ASSERT_TRUE(p.decoder->DecodeFrames(1));
+            EXPECT_EQ(p.Shown().pixels, picture.pixels);
+        }
+    }
+}
+
 TEST_F(VideoDecoderTest, CatchingUpSkipsToTheFrameLandedOn) {
     FilmSpec spec;
     spec.frames = 10;
