@@ -84,11 +84,16 @@ TEST_F(VideoDecoderTest, FramesOfEachCodecReachA565Surface) {
 // show exactly these.
 std::vector<Pixels565> CodecPictures(const AvMovie& m) {
     std::vector<Pixels565> out;
-    BITMAPINFOHEADER in{};
+    // The film's format: the header and its colour table.
+    DibHeader block;
+    BITMAPINFOHEADER& in = block.info;
+    in.biSize = 40;
     in.biWidth = m.video.width;
     in.biHeight = m.video.height;
     in.biBitCount = m.video.bitCount;
     in.biCompression = m.video.compression;
+    in.biClrUsed = m.video.clrUsed;
+    std::memcpy(block.colours, m.video.tail.data(), std::min(m.video.tail.size(), sizeof block.colours));
     HIC hic = ICLocate(ICTYPE_VIDEO, m.video.info.handler, &in, nullptr, ICMODE_DECOMPRESS);
     if (!hic) return out;
     BITMAPINFO format{};
@@ -166,6 +171,34 @@ TEST_F(VideoDecoderTest, ADamagedCompressedFrameShowsWhatTheCodecMakesOfIt) {
             ASSERT_TRUE(p.decoder->DecodeFrames(1));
             EXPECT_EQ(p.Shown().pixels, picture.pixels);
         }
+    }
+}
+
+// Run-length frames come through their colour table: index 1 red, 2 blue,
+// 3 a grey whose channels are cut differently.
+TEST_F(VideoDecoderTest, RunLengthFramesComeThroughTheirColourTable) {
+    AvMovie m;
+    m.video.width = 4;
+    m.video.height = 2;
+    m.video.bitCount = 8;
+    m.video.compression = BI_RLE8;
+    m.video.info.handler = mmioFOURCC('m', 'r', 'l', 'e');
+    m.video.clrUsed = 4;
+    m.video.tail = {0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0, 0x87, 0x45, 0xC3, 0};
+    // Bottom row: 4 of colour 1; top row: 2 of 2, 2 of 3; end of bitmap.
+    m.frames.push_back(AvFrame{{4, 1, 0, 0, 2, 2, 2, 3, 0, 1}, true});
+    // Bottom row: 4 of colour 3; top row: 4 of 1.
+    m.frames.push_back(AvFrame{{4, 3, 0, 0, 4, 1, 0, 1}, true});
+    const std::vector<Pixels565> pictures = CodecPictures(m);
+    ASSERT_EQ(pictures.size(), 2u);
+    const uint16_t red = 0xF800, blue = 0x001F, grey = To565(0xC3, 0x45, 0x87);
+    EXPECT_EQ(pictures[0].pixels, (std::vector<uint16_t>{blue, blue, grey, grey, red, red, red, red}));
+    Playing p = Play(WriteFilm("rle", m));
+    ASSERT_TRUE(p.decoder->HasOutput());
+    EXPECT_EQ(p.decoder->OutputFormat().info.biBitCount, 16);
+    for (const Pixels565& picture : pictures) {
+        ASSERT_TRUE(p.decoder->DecodeFrames(1));
+        EXPECT_EQ(p.Shown().pixels, picture.pixels);
     }
 }
 
