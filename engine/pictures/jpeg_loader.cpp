@@ -16,12 +16,13 @@ CopyResult CopyJpegRows(Surface& surface, JpegDecoder& decoder) {
     // A 5-6-5 surface as wide as the picture takes the library's rows as they
     // come, already in its format.
     const DDPIXELFORMAT& format = desc.ddpfPixelFormat;
-    if (PixelFormatMatches(format, kLayout565) && static_cast<int>(desc.dwWidth) >= decoder.Width() &&
-        JpegDecoder::Gives565()) {
+    if (PixelFormatMatches(format, kLayout565) &&
+        static_cast<int>(desc.dwWidth) >= decoder.Width() && JpegDecoder::Gives565()) {
         if (!decoder.StartDecompress565()) return CopyResult::kDecodeError;
         SurfaceWriteLock lock(surface);
         if (!lock) return CopyResult::kNotWritten;
-        if (!decoder.ReadRowsInto(std::min(decoder.Height(), lock.Height()), lock.Row(0), lock.Pitch()))
+        if (!decoder.ReadRowsInto(std::min(decoder.Height(), lock.Height()), lock.Row(0),
+                                  lock.Pitch()))
             return CopyResult::kDecodeError;
         return CopyResult::kDone;
     }

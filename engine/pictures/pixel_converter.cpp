@@ -201,8 +201,8 @@ constexpr ByteOrder kBgrBlueOrder = MakeOrder(0, -1);
 // pixel's green and red, and its blue, from 96 bytes read without reaching
 // past them.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int Convert888To565Vbmi(uint8_t* d,
-                                                                             const uint8_t* s,
-                                                                             int count) {
+                                                                               const uint8_t* s,
+                                                                               int count) {
     const __m512i rg_order = _mm512_load_si512(kBgrGreenRedOrder.bytes);
     const __m512i b_order = _mm512_load_si512(kBgrBlueOrder.bytes);
     const __m512i red = _mm512_set1_epi16(static_cast<short>(0xF800));
@@ -215,10 +215,10 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int Convert888To565Vbmi(u
         const __m512i second = _mm512_maskz_loadu_epi8(0xFFFFFFFFull, p + 64);
         const __m512i rg = _mm512_permutex2var_epi8(first, rg_order, second);
         const __m512i b = _mm512_maskz_permutex2var_epi8(even, first, b_order, second);
-        const __m512i pixels = _mm512_or_si512(
-            _mm512_or_si512(_mm512_and_si512(rg, red),
-                            _mm512_slli_epi16(_mm512_and_si512(rg, green), 3)),
-            _mm512_srli_epi16(b, 3));
+        const __m512i pixels =
+            _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(rg, red),
+                                            _mm512_slli_epi16(_mm512_and_si512(rg, green), 3)),
+                            _mm512_srli_epi16(b, 3));
         _mm512_storeu_si512(d + 2 * i, pixels);
     }
     return i + Convert888To565Avx2(d + 2 * i, s + 3 * i, count - i);

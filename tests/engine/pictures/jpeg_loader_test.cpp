@@ -83,7 +83,8 @@ TEST(JpegGoldenColours, NoiseComesOutAsTheLibraryDecodesIt) {
             SCOPED_TRACE(testing::Message() << width << (full ? " full colour" : " half colour"));
             const int height = 13;
             std::vector<uint8_t> samples(static_cast<size_t>(width) * height * 3);
-            for (uint8_t& v : samples) v = static_cast<uint8_t>(random() % 4 == 0 ? (random() % 2) * 255 : random());
+            for (uint8_t& v : samples)
+                v = static_cast<uint8_t>(random() % 4 == 0 ? (random() % 2) * 255 : random());
             const Bytes file = WriteJpeg(width, height, 3, false, samples, full);
             files.Put("noise.jpg", file);
             Surface surface;
