@@ -93,7 +93,8 @@ std::vector<Pixels565> CodecPictures(const AvMovie& m) {
     in.biBitCount = m.video.bitCount;
     in.biCompression = m.video.compression;
     in.biClrUsed = m.video.clrUsed;
-    std::memcpy(block.colours, m.video.tail.data(), std::min(m.video.tail.size(), sizeof block.colours));
+    if (!m.video.tail.empty())
+        std::memcpy(block.colours, m.video.tail.data(), std::min(m.video.tail.size(), sizeof block.colours));
     HIC hic = ICLocate(ICTYPE_VIDEO, m.video.info.handler, &in, nullptr, ICMODE_DECOMPRESS);
     if (!hic) return out;
     BITMAPINFO format{};
