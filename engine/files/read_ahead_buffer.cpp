@@ -408,6 +408,12 @@ int64_t ReadAheadBuffer::Tell() {
     return HeldEnd();
 }
 
+bool ReadAheadBuffer::InRing(const uint8_t* peeked) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const uint8_t* ring = block_.data;
+    return ring && peeked >= ring && peeked < ring + buffer_size_;
+}
+
 uint32_t ReadAheadBuffer::Available() {
     std::lock_guard<std::mutex> guard(lock_);
     return available_;

@@ -31,6 +31,10 @@ class ReadAheadBuffer {
     // count contiguous bytes starting offset bytes after the read position,
     // without consuming them, or null. Valid until the next operation.
     const uint8_t* Peek(uint32_t count, uint32_t offset, bool wait);
+    // Whether a pointer that Peek gave lies in the ring itself, where the
+    // bytes stay until consumed, rather than in the margin that the next
+    // peek across the ring's end overwrites.
+    bool InRing(const uint8_t* peeked);
     // Copies up to n bytes out and consumes them; without allow_partial it
     // gives 0 at once when fewer than n bytes are held.
     uint32_t Read(uint32_t n, void* destination, bool allow_partial);

@@ -33,10 +33,18 @@ class JpegDecoder {
 
     // Starts decompression to 24-bit B, G, R rows.
     bool StartDecompress();
+    // Whether this library gives 5-6-5 rows.
+    static bool Gives565();
+    // Starts decompression to 5-6-5 rows, each channel's top bits of what
+    // StartDecompress would give.
+    bool StartDecompress565();
 
     // Decodes the first `rows` rows into the sink; when that is every row the
     // decompression is finished, otherwise abandoned.
     bool ReadRows(int rows, RowSink sink, void* context);
+    // After StartDecompress565: decodes the first `rows` rows straight into
+    // rows `pitch` bytes apart from `first`, each Width() pixels wide.
+    bool ReadRowsInto(int rows, uint8_t* first, int pitch);
 
     // Error manager with the jump back into the decoder.
     struct ErrorManager {
@@ -47,7 +55,10 @@ class JpegDecoder {
   private:
     bool HeaderSteps();
     bool StartSteps();
+    bool Start565Steps();
     bool ReadSteps(int rows, RowSink sink, void* context);
+    bool ReadIntoSteps(int rows, uint8_t* first, int pitch);
+    void Finish(int rows);
 
     Stream& stream_;
     jpeg_decompress_struct cinfo_{};

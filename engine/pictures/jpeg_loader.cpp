@@ -13,6 +13,19 @@ namespace {
 CopyResult CopyJpegRows(Surface& surface, JpegDecoder& decoder) {
     DDSURFACEDESC desc;
     if (!GetPictureSurfaceDesc(surface, desc)) return CopyResult::kNotWritten;
+    // A 5-6-5 surface as wide as the picture takes the library's rows as they
+    // come, already in its format.
+    const DDPIXELFORMAT& format = desc.ddpfPixelFormat;
+    if (PixelFormatMatches(format, kLayout565) &&
+        static_cast<int>(desc.dwWidth) >= decoder.Width() && JpegDecoder::Gives565()) {
+        if (!decoder.StartDecompress565()) return CopyResult::kDecodeError;
+        SurfaceWriteLock lock(surface);
+        if (!lock) return CopyResult::kNotWritten;
+        if (!decoder.ReadRowsInto(std::min(decoder.Height(), lock.Height()), lock.Row(0),
+                                  lock.Pitch()))
+            return CopyResult::kDecodeError;
+        return CopyResult::kDone;
+    }
     if (!decoder.StartDecompress()) return CopyResult::kDecodeError;
     const PixelConverter* converter =
         FindConverterByMasks(desc.ddpfPixelFormat, 0, 0xFF0000, 0xFF00, 0xFF, 24);

@@ -181,6 +181,50 @@ __attribute__((target("avx2"))) int Convert888To565Avx2(uint8_t* d, const uint8_
     return i + Convert888To565Ssse3(d + 2 * i, s + 3 * i, count - i);
 }
 
+// Byte orders for the permutations below: for pixel k of 32, its green and
+// red bytes (red high), and its blue byte.
+struct alignas(64) ByteOrder {
+    uint8_t bytes[64];
+};
+constexpr ByteOrder MakeOrder(int low, int high) {
+    ByteOrder order{};
+    for (int k = 0; k < 32; ++k) {
+        order.bytes[2 * k] = static_cast<uint8_t>(3 * k + low);
+        order.bytes[2 * k + 1] = static_cast<uint8_t>(high < 0 ? 0 : 3 * k + high);
+    }
+    return order;
+}
+constexpr ByteOrder kBgrGreenRedOrder = MakeOrder(1, 2);
+constexpr ByteOrder kBgrBlueOrder = MakeOrder(0, -1);
+
+// Thirty-two pixels a step: two-register byte permutations gather every
+// pixel's green and red, and its blue, from 96 bytes read without reaching
+// past them.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int Convert888To565Vbmi(uint8_t* d,
+                                                                               const uint8_t* s,
+                                                                               int count) {
+    const __m512i rg_order = _mm512_load_si512(kBgrGreenRedOrder.bytes);
+    const __m512i b_order = _mm512_load_si512(kBgrBlueOrder.bytes);
+    const __m512i red = _mm512_set1_epi16(static_cast<short>(0xF800));
+    const __m512i green = _mm512_set1_epi16(0x00FC);
+    const __mmask64 even = 0x5555555555555555ull;
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const uint8_t* p = s + 3 * i;
+        const __m512i first = _mm512_loadu_si512(p);
+        const __m512i second = _mm512_maskz_loadu_epi8(0xFFFFFFFFull, p + 64);
+        const __m512i rg = _mm512_permutex2var_epi8(first, rg_order, second);
+        const __m512i b = _mm512_maskz_permutex2var_epi8(even, first, b_order, second);
+        const __m512i pixels =
+            _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(rg, red),
+                                            _mm512_slli_epi16(_mm512_and_si512(rg, green), 3)),
+                            _mm512_srli_epi16(b, 3));
+        _mm512_storeu_si512(d + 2 * i, pixels);
+    }
+    return i + Convert888To565Avx2(d + 2 * i, s + 3 * i, count - i);
+}
+
+const bool kHasVbmi = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
 #endif
@@ -283,7 +327,9 @@ void MaskConverter<kLayout888, kLayout565>::ConvertRow(void* destination, const 
     uint8_t* d = static_cast<uint8_t*>(destination);
     int done = 0;
 #ifdef TROVIK_X86_CONVERTERS
-    if (kHasAvx2) {
+    if (kHasVbmi) {
+        done = Convert888To565Vbmi(d, s, count);
+    } else if (kHasAvx2) {
         done = Convert888To565Avx2(d, s, count);
     } else if (kHasSsse3) {
         done = Convert888To565Ssse3(d, s, count);

@@ -269,7 +269,10 @@ const uint8_t* MovieFile::PeekFrame(int frame, bool wait) {
         return kEmpty;
     }
     if (count + offset > ring_->BufferSize()) return nullptr;
-    return ring_->Peek(static_cast<uint32_t>(count), static_cast<uint32_t>(offset), wait);
+    const uint8_t* data = ring_->Peek(static_cast<uint32_t>(count), static_cast<uint32_t>(offset), wait);
+    if (!data || ring_->InRing(data)) return data;
+    frameCopy_.assign(data, data + count);
+    return frameCopy_.data();
 }
 
 const uint8_t* MovieFile::ReadFrame(int n, int* advanced, int* byteCount, int* flags) {

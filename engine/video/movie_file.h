@@ -42,7 +42,9 @@ public:
     virtual bool IsAtEnd() = 0;
     virtual bool IsFinished() = 0;
     // Sequential mode: advances n frames. Random mode: reads frame n. Gives the
-    // frame's bytes, or null with flags -1 when no frame comes.
+    // frame's bytes, or null with flags -1 when no frame comes. The bytes stay
+    // as they are until the next frame is read or the film seeks, whatever
+    // audio is read meanwhile.
     virtual const uint8_t* ReadFrame(int n, int* advanced, int* byteCount, int* flags) = 0;
     virtual const uint8_t* ReadAudio(int maxSamples, int* samples) = 0;
     virtual int AudioDrift() = 0;
@@ -132,6 +134,9 @@ private:
     uint64_t dataStart_ = 0;
 
     std::vector<uint8_t> videoFormat_;
+    // The last frame given, when its bytes came through the ring's margin:
+    // reading the sound would overwrite them there before the frame is shown.
+    std::vector<uint8_t> frameCopy_;
     MovieStreamInfo videoInfo_;
     int frameCount_ = 0;
     std::vector<AudioTrack> audio_;

@@ -67,6 +67,17 @@ bool VideoDecoder::ChooseOutputFormat() {
         candidate = movieFormat_;
     }
     if (!output_->CreateRgbSurface(Width(), Rows(), candidate, &surfaceFormat_, &pitch_)) return false;
+    direct_ = false;
+    if (codec_ && ICSendMessage(codec_, ICM_DECOMPRESS_QUERY, reinterpret_cast<DWORD_PTR>(&movieFormat_),
+                                reinterpret_cast<DWORD_PTR>(&surfaceFormat_)) == ICERR_OK) {
+        // The decompressor writes the surface's own pixels: no converter and
+        // no decode buffer between its picture and the surface.
+        outputFormat_ = surfaceFormat_;
+        converter_ = RowConverterChoice{};
+        decodeBuffer_.clear();
+        direct_ = true;
+        return true;
+    }
     outputFormat_ = candidate;
     if (outputFormat_.info.biBitCount <= 8) {
         const int bits = std::max<int>(outputFormat_.info.biBitCount, 1);
@@ -109,9 +120,11 @@ VideoDecoder::Frame VideoDecoder::ReadFrames(int n) {
     frame.generation = generation_;
     if (codec_) {
         movieFormat_.info.biSizeImage = static_cast<DWORD>(bytes);
-        // A failure leaves the previous frame in the buffer, shown again.
+        // A failure leaves the previous frame in the buffer, shown again;
+        // decoding for the surface itself holds the picture in the
+        // decompressor until it is presented.
         ICDecompress(codec_, static_cast<DWORD>(flags) & ICDECOMPRESS_NOTKEYFRAME, &movieFormat_.info, data,
-                     &outputFormat_.info, decodeBuffer_.data());
+                     &outputFormat_.info, direct_ ? nullptr : decodeBuffer_.data());
     } else {
         frame.bytes = data;
         frame.byteCount = bytes;
@@ -129,6 +142,12 @@ bool VideoDecoder::Present(const Frame& frame) {
     }
     void* memory = output_->Lock();
     if (!memory) return false;
+    if (direct_) {
+        // Without a new picture (a failed decode) the surface keeps the last.
+        ICDrawDecoded(codec_, &outputFormat_.info, memory, pitch_);
+        output_->Unlock(memory);
+        return true;
+    }
     CopyRows(Rows(), memory, pitch_, source, RowBytes(), Width(), outputFormat_, converter_);
     output_->Unlock(memory);
     return true;
@@ -236,6 +255,7 @@ void VideoDecoder::Close() {
         codec_ = nullptr;
     }
     begun_ = false;
+    direct_ = false;
     decodeBuffer_.clear();
     decodeBuffer_.shrink_to_fit();
 }

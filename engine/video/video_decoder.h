@@ -88,6 +88,8 @@ private:
     std::shared_ptr<VideoFrameListener> listener_;
     HIC codec_ = nullptr;
     bool begun_ = false;
+    // The decompressor writes the surface's format straight into the surface.
+    bool direct_ = false;
     DibHeader movieFormat_;
     DibHeader outputFormat_;
     DibHeader surfaceFormat_;

@@ -4,8 +4,10 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -121,6 +123,148 @@ void CopyRgbRows(const AVFrame& frame, bool swap, uint8_t* out, int stride) {
     }
 }
 
+// Whether a format is the 16-bit 5-6-5 layout: BI_BITFIELDS with its masks
+// right after the header.
+bool Is565(const BITMAPINFOHEADER* h) {
+    if (!h || h->biBitCount != 16 || h->biCompression != BI_BITFIELDS) return false;
+    const auto* masks = reinterpret_cast<const DWORD*>(h + 1);
+    return masks[0] == 0xF800 && masks[1] == 0x07E0 && masks[2] == 0x001F;
+}
+
+// 8-8-8 into 5-6-5: the top bits of each channel.
+inline uint16_t Pack565(unsigned r, unsigned g, unsigned b) {
+    return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+}
+
+// Red-first 24-bit pixels into 5-6-5; each returns the pixels done. Byte
+// shuffles put a pixel's green and red into one 16-bit lane (red high) and
+// its blue into another; masks and shifts then pack them.
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) int Rgb24To565Ssse3(uint16_t* d, const uint8_t* s, int count) {
+    // Pixels 0 to 4 from the 16 bytes at s, 5 to 7 from the 16 bytes at s + 8.
+    const __m128i rg_low = _mm_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1);
+    const __m128i rg_high = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, 7, 11, 10, 14, 13);
+    const __m128i b_low = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i b_high = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15, -1);
+    const __m128i red = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i green = _mm_set1_epi16(0x00FC);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i + 8));
+        const __m128i rg = _mm_or_si128(_mm_shuffle_epi8(low, rg_low), _mm_shuffle_epi8(high, rg_high));
+        const __m128i b = _mm_or_si128(_mm_shuffle_epi8(low, b_low), _mm_shuffle_epi8(high, b_high));
+        const __m128i pixels = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(rg, red), _mm_slli_epi16(_mm_and_si128(rg, green), 3)), _mm_srli_epi16(b, 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), pixels);
+    }
+    return i;
+}
+
+// Sixteen bytes at each address, in the two halves of one register.
+__attribute__((target("avx2"))) inline __m256i LoadHalves(const uint8_t* first, const uint8_t* second) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1);
+}
+
+// The same sixteen pixels a step, eight in each half.
+__attribute__((target("avx2"))) int Rgb24To565Avx2(uint16_t* d, const uint8_t* s, int count) {
+    const __m256i rg_low = _mm256_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1, 1, 0, 4, 3, 7,
+                                            6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1);
+    const __m256i rg_high = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, 7, 11, 10, 14, 13, -1, -1,
+                                             -1, -1, -1, -1, -1, -1, -1, -1, 8, 7, 11, 10, 14, 13);
+    const __m256i b_low = _mm256_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5,
+                                           -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i b_high = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15, -1, -1, -1,
+                                            -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15, -1);
+    const __m256i red = _mm256_set1_epi16(static_cast<short>(0xF800));
+    const __m256i green = _mm256_set1_epi16(0x00FC);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const uint8_t* p = s + 3 * i;
+        const __m256i low = LoadHalves(p, p + 24);
+        const __m256i high = LoadHalves(p + 8, p + 32);
+        const __m256i rg = _mm256_or_si256(_mm256_shuffle_epi8(low, rg_low), _mm256_shuffle_epi8(high, rg_high));
+        const __m256i b = _mm256_or_si256(_mm256_shuffle_epi8(low, b_low), _mm256_shuffle_epi8(high, b_high));
+        const __m256i pixels = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(rg, red), _mm256_slli_epi16(_mm256_and_si256(rg, green), 3)),
+            _mm256_srli_epi16(b, 3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), pixels);
+    }
+    return i + Rgb24To565Ssse3(d + i, s + 3 * i, count - i);
+}
+
+// Byte orders for the permutations below: for pixel k of 32, its green and
+// red bytes (red high), and its blue byte.
+struct alignas(64) ByteOrder {
+    uint8_t bytes[64];
+};
+constexpr ByteOrder MakeOrder(int low, int high) {
+    ByteOrder order{};
+    for (int k = 0; k < 32; ++k) {
+        order.bytes[2 * k] = static_cast<uint8_t>(3 * k + low);
+        order.bytes[2 * k + 1] = static_cast<uint8_t>(high < 0 ? 0 : 3 * k + high);
+    }
+    return order;
+}
+constexpr ByteOrder kRgbGreenRedOrder = MakeOrder(1, 0);
+constexpr ByteOrder kRgbBlueOrder = MakeOrder(2, -1);
+
+// Thirty-two pixels a step: one two-register byte permutation gathers the
+// green and red of all of them, another their blue. The 96 bytes are read
+// without reaching past them.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int Rgb24To565Vbmi(uint16_t* d, const uint8_t* s,
+                                                                        int count) {
+    const __m512i rg_order = _mm512_load_si512(kRgbGreenRedOrder.bytes);
+    const __m512i b_order = _mm512_load_si512(kRgbBlueOrder.bytes);
+    const __m512i red = _mm512_set1_epi16(static_cast<short>(0xF800));
+    const __m512i green = _mm512_set1_epi16(0x00FC);
+    const __mmask64 even = 0x5555555555555555ull;
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const uint8_t* p = s + 3 * i;
+        const __m512i first = _mm512_loadu_si512(p);
+        const __m512i second = _mm512_maskz_loadu_epi8(0xFFFFFFFFull, p + 64);
+        const __m512i rg = _mm512_permutex2var_epi8(first, rg_order, second);
+        const __m512i b = _mm512_maskz_permutex2var_epi8(even, first, b_order, second);
+        const __m512i pixels = _mm512_or_si512(
+            _mm512_or_si512(_mm512_and_si512(rg, red), _mm512_slli_epi16(_mm512_and_si512(rg, green), 3)),
+            _mm512_srli_epi16(b, 3));
+        _mm512_storeu_si512(d + i, pixels);
+    }
+    return i + Rgb24To565Avx2(d + i, s + 3 * i, count - i);
+}
+
+int Rgb24To565Fast(uint16_t* d, const uint8_t* s, int count) {
+    static const bool vbmi = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (vbmi) return Rgb24To565Vbmi(d, s, count);
+    if (avx2) return Rgb24To565Avx2(d, s, count);
+    return ssse3 ? Rgb24To565Ssse3(d, s, count) : 0;
+}
+#else
+int Rgb24To565Fast(uint16_t*, const uint8_t*, int) { return 0; }
+#endif
+
+void Rgb24To565(uint16_t* d, const uint8_t* s, int count) {
+    for (int x = Rgb24To565Fast(d, s, count); x < count; ++x) d[x] = Pack565(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
+}
+
+void Bgr24To565(uint16_t* d, const uint8_t* s, int count) {
+    for (int x = 0; x < count; ++x) d[x] = Pack565(s[3 * x + 2], s[3 * x + 1], s[3 * x]);
+}
+
+// 5-5-5 pixels as the 24-bit output gives them (each channel widened by
+// repeating its top bits), then cut to 5-6-5: green's new low bit is its own
+// top bit.
+void Rgb555To565(uint16_t* d, const uint16_t* s, int count) {
+    for (int x = 0; x < count; ++x) {
+        const unsigned v = s[x];
+        d[x] = static_cast<uint16_t>(((v << 1) & 0xFFC0) | ((v >> 4) & 0x20) | (v & 0x1F));
+    }
+}
+
 // A libavcodec decoder behind the decompressor interface.
 class AvVideoCodec : public VideoCodec {
 public:
@@ -138,9 +282,18 @@ public:
         return ICERR_OK;
     }
 
+    LRESULT Query(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out) override {
+        BITMAPINFO own;
+        if (GetFormat(in, &own.bmiHeader) != ICERR_OK) return ICERR_BADFORMAT;
+        if (!out || (out->biBitCount == 24 && out->biCompression == BI_RGB)) return ICERR_OK;
+        return WritesScreenRows(in, out) ? ICERR_OK : ICERR_BADFORMAT;
+    }
+
     LRESULT Begin(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out) override {
         End();
-        if (!in || !out || out->biBitCount != 24 || out->biCompression != BI_RGB) return ICERR_BADFORMAT;
+        if (!in || !out) return ICERR_BADFORMAT;
+        if ((out->biBitCount != 24 || out->biCompression != BI_RGB) && !WritesScreenRows(in, out))
+            return ICERR_BADFORMAT;
         const AVCodec* codec = avcodec_find_decoder(id_);
         if (!codec) return ICERR_UNSUPPORTED;
         ctx_ = avcodec_alloc_context3(codec);
@@ -154,6 +307,7 @@ public:
             return ICERR_BADFORMAT;
         }
         frame_ = av_frame_alloc();
+        picture_ = av_frame_alloc();
         packet_ = av_packet_alloc();
         // The colour table that follows the header, for palettised codings.
         palette_.assign(AVPALETTE_SIZE, 0);
@@ -172,16 +326,28 @@ public:
         if (sws_) sws_freeContext(sws_);
         sws_ = nullptr;
         av_frame_free(&frame_);
+        av_frame_free(&picture_);
         av_packet_free(&packet_);
+        held_ = false;
         avcodec_free_context(&ctx_);
         return ICERR_OK;
     }
 
     LRESULT Decompress(DWORD flags, const BITMAPINFOHEADER*, const void* data, DWORD size,
                        const BITMAPINFOHEADER* outFormat, void* out) override {
-        if (!ctx_ || !out || !outFormat || outFormat->biWidth != ctx_->width) return ICERR_BADHANDLE;
-        if (av_new_packet(packet_, static_cast<int>(size)) < 0) return ICERR_MEMORY;
-        if (size) std::memcpy(packet_->data, data, size);
+        if (!ctx_ || !outFormat || outFormat->biWidth != ctx_->width) return ICERR_BADHANDLE;
+        if (size && ReadsInPlace()) {
+            // The decoder reads the frame where it lies and is done with it
+            // before this returns: the bytes are lent, not copied.
+            packet_->buf = av_buffer_create(static_cast<uint8_t*>(const_cast<void*>(data)), size, KeepBytes,
+                                            nullptr, AV_BUFFER_FLAG_READONLY);
+            if (!packet_->buf) return ICERR_MEMORY;
+            packet_->data = packet_->buf->data;
+            packet_->size = static_cast<int>(size);
+        } else {
+            if (av_new_packet(packet_, static_cast<int>(size)) < 0) return ICERR_MEMORY;
+            if (size) std::memcpy(packet_->data, data, size);
+        }
         if (!(flags & ICDECOMPRESS_NOTKEYFRAME)) packet_->flags |= AV_PKT_FLAG_KEY;
         if (hasPalette_) {
             uint8_t* side = av_packet_new_side_data(packet_, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE);
@@ -196,6 +362,13 @@ public:
         if (frame_->width != ctx_->width || frame_->height != h) {
             av_frame_unref(frame_);
             return ICERR_ERROR;
+        }
+        if (!out) {
+            // Kept for Draw, which writes it straight into the caller's rows.
+            av_frame_unref(picture_);
+            av_frame_move_ref(picture_, frame_);
+            held_ = true;
+            return ICERR_OK;
         }
         const int stride = static_cast<int>(RowBytes(frame_->width, 24));
         if (frame_->format == AV_PIX_FMT_RGB24 || frame_->format == AV_PIX_FMT_BGR24) {
@@ -221,10 +394,88 @@ public:
         return ICERR_OK;
     }
 
+    LRESULT Draw(const BITMAPINFOHEADER* outFormat, void* out, LONG pitch) override {
+        if (!held_ || !out || !Is565(outFormat)) return ICERR_ERROR;
+        const int w = picture_->width;
+        int h = picture_->height;
+        const LONG outHeight = outFormat->biHeight < 0 ? -outFormat->biHeight : outFormat->biHeight;
+        if (outFormat->biWidth != w || outHeight != h) return ICERR_BADFORMAT;
+        auto* first = static_cast<uint8_t*>(out);
+        std::ptrdiff_t step = pitch;
+        if (outFormat->biHeight > 0) {
+            first += static_cast<std::ptrdiff_t>(pitch) * (h - 1);
+            step = -step;
+        }
+        const uint8_t* source = picture_->data[0];
+        std::ptrdiff_t stride = picture_->linesize[0];
+        AVPixelFormat format = static_cast<AVPixelFormat>(picture_->format);
+        if (format != AV_PIX_FMT_RGB24 && format != AV_PIX_FMT_BGR24 && format != AV_PIX_FMT_RGB555 &&
+            format != AV_PIX_FMT_PAL8) {
+            // Anything else goes through the scaler to blue-first 24-bit rows.
+            sws_ = sws_getCachedContext(sws_, w, h, format, w, h, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr,
+                                        nullptr);
+            if (!sws_) return ICERR_ERROR;
+            scratch_.resize(RowBytes(w, 24) * static_cast<std::size_t>(h));
+            uint8_t* dst[4] = {scratch_.data(), nullptr, nullptr, nullptr};
+            const int dstStride[4] = {static_cast<int>(RowBytes(w, 24)), 0, 0, 0};
+            sws_scale(sws_, picture_->data, picture_->linesize, 0, h, dst, dstStride);
+            source = scratch_.data();
+            stride = dstStride[0];
+            format = AV_PIX_FMT_BGR24;
+        }
+        uint16_t colours[256];
+        if (format == AV_PIX_FMT_PAL8) {
+            const auto* palette = reinterpret_cast<const uint32_t*>(picture_->data[1]);
+            for (int i = 0; i < 256; ++i)
+                colours[i] = Pack565((palette[i] >> 16) & 0xFF, (palette[i] >> 8) & 0xFF, palette[i] & 0xFF);
+        }
+        if (format == AV_PIX_FMT_RGB24 && stride == 3 * std::ptrdiff_t{w} && step == 2 * std::ptrdiff_t{w}) {
+            // Rows without gaps on either side: one run.
+            Rgb24To565(reinterpret_cast<uint16_t*>(first), source, w * h);
+            h = 0;
+        }
+        for (int y = 0; y < h; ++y) {
+            auto* d = reinterpret_cast<uint16_t*>(first + step * y);
+            const uint8_t* s = source + stride * y;
+            switch (format) {
+                case AV_PIX_FMT_RGB24: Rgb24To565(d, s, w); break;
+                case AV_PIX_FMT_BGR24: Bgr24To565(d, s, w); break;
+                case AV_PIX_FMT_RGB555: Rgb555To565(d, reinterpret_cast<const uint16_t*>(s), w); break;
+                default:
+                    for (int x = 0; x < w; ++x) d[x] = colours[s[x]];
+                    break;
+            }
+        }
+        // Let go at once: the decoder then writes its next picture in place.
+        av_frame_unref(picture_);
+        held_ = false;
+        return ICERR_OK;
+    }
+
 private:
+    static void KeepBytes(void*, uint8_t*) {}
+
+    // Decoders that take a frame's bytes within the call that hands them over
+    // and read no further than the frame: Cinepak, MS Video 1 and RLE.
+    bool ReadsInPlace() const {
+        return id_ == AV_CODEC_ID_CINEPAK || id_ == AV_CODEC_ID_MSVIDEO1 || id_ == AV_CODEC_ID_MSRLE;
+    }
+
+    // The decoders whose pictures Draw turns into 5-6-5 rows without a scaler.
+    bool WritesScreenRows(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out) const {
+        if (!Is565(out) || !in || out->biWidth != in->biWidth) return false;
+        const LONG inHeight = in->biHeight < 0 ? -in->biHeight : in->biHeight;
+        const LONG outHeight = out->biHeight < 0 ? -out->biHeight : out->biHeight;
+        return inHeight == outHeight &&
+               (id_ == AV_CODEC_ID_CINEPAK || id_ == AV_CODEC_ID_MSVIDEO1 || id_ == AV_CODEC_ID_MSRLE);
+    }
+
     AVCodecID id_;
     AVCodecContext* ctx_ = nullptr;
     AVFrame* frame_ = nullptr;
+    AVFrame* picture_ = nullptr;  // decoded, not yet drawn
+    bool held_ = false;
+    std::vector<uint8_t> scratch_;
     AVPacket* packet_ = nullptr;
     SwsContext* sws_ = nullptr;
     std::vector<uint8_t> palette_;
@@ -232,6 +483,17 @@ private:
 };
 
 }  // namespace
+
+LRESULT VideoCodec::Query(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out) {
+    BITMAPINFO own;
+    if (GetFormat(in, &own.bmiHeader) != ICERR_OK) return ICERR_BADFORMAT;
+    if (!out) return ICERR_OK;
+    return out->biBitCount == own.bmiHeader.biBitCount && out->biCompression == own.bmiHeader.biCompression
+               ? ICERR_OK
+               : ICERR_BADFORMAT;
+}
+
+LRESULT VideoCodec::Draw(const BITMAPINFOHEADER*, void*, LONG) { return ICERR_ERROR; }
 
 void RegisterVideoCodec(DWORD fourcc, VideoCodecFactory factory) {
     std::lock_guard<std::mutex> hold(g_registryLock);
@@ -268,10 +530,7 @@ LRESULT ICSendMessage(HIC hic, UINT message, DWORD_PTR p1, DWORD_PTR p2) {
         case ICM_DECOMPRESS_GET_FORMAT:
             if (!out) return static_cast<LRESULT>(sizeof(BITMAPINFO));
             return hic->GetFormat(in, out);
-        case ICM_DECOMPRESS_QUERY: {
-            BITMAPINFO probe;
-            return hic->GetFormat(in, &probe.bmiHeader);
-        }
+        case ICM_DECOMPRESS_QUERY: return hic->Query(in, out);
         case ICM_DECOMPRESS_BEGIN: return hic->Begin(in, out);
         case ICM_DECOMPRESS_END: return hic->End();
         default: return ICERR_UNSUPPORTED;
@@ -282,6 +541,11 @@ LRESULT ICDecompress(HIC hic, DWORD flags, const BITMAPINFOHEADER* inFormat, con
                      const BITMAPINFOHEADER* outFormat, void* out) {
     if (!hic || !inFormat) return ICERR_BADHANDLE;
     return hic->Decompress(flags, inFormat, data, inFormat->biSizeImage, outFormat, out);
+}
+
+LRESULT ICDrawDecoded(HIC hic, const BITMAPINFOHEADER* outFormat, void* out, LONG pitch) {
+    if (!hic) return ICERR_BADHANDLE;
+    return hic->Draw(outFormat, out, pitch);
 }
 
 LRESULT ICClose(HIC hic) {

@@ -2,7 +2,9 @@
 // The video compression manager: decompressors located by the stream's codec
 // tag, served by libavcodec. Every decompressor offers one output format,
 // bottom-up 24-bit BI_RGB rows padded to 4 bytes, and keeps its state across
-// frames that are not key frames.
+// frames that are not key frames. Cinepak, MS Video 1 and RLE decompressors
+// also accept 16-bit 5-6-5 BI_BITFIELDS output (ICM_DECOMPRESS_QUERY), which
+// they write straight from the decoded picture into the caller's rows.
 
 #include <cstdint>
 #include <functional>
@@ -45,11 +47,18 @@ public:
     virtual ~VideoCodec() = default;
     // Fills `out` (room for a BITMAPINFO) with the output format for `in`.
     virtual LRESULT GetFormat(const BITMAPINFOHEADER* in, BITMAPINFOHEADER* out) = 0;
+    // ICERR_OK when frames of `in` can be decoded to `out` (null: to the
+    // format GetFormat gives); by default only GetFormat's format.
+    virtual LRESULT Query(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out);
     virtual LRESULT Begin(const BITMAPINFOHEADER* in, const BITMAPINFOHEADER* out) = 0;
     virtual LRESULT End() = 0;
     // Decodes one frame into `out`, laid out as `outFormat` says.
     virtual LRESULT Decompress(DWORD flags, const BITMAPINFOHEADER* inFormat, const void* data,
                                DWORD dataSize, const BITMAPINFOHEADER* outFormat, void* out) = 0;
+    // After a Decompress without a buffer: writes the picture it decoded as
+    // `outFormat` says, rows `pitch` bytes apart, and lets it go. ICERR_ERROR
+    // when no new picture is held; by default decompressors hold none.
+    virtual LRESULT Draw(const BITMAPINFOHEADER* outFormat, void* out, LONG pitch);
 };
 
 // nullptr when no decompressor handles the tag (or, with a zero handler, the
@@ -61,6 +70,10 @@ LRESULT ICSendMessage(HIC hic, UINT message, DWORD_PTR p1, DWORD_PTR p2);
 // `in->biSizeImage` gives the byte count of the frame's data.
 LRESULT ICDecompress(HIC hic, DWORD flags, const BITMAPINFOHEADER* inFormat, const void* data,
                      const BITMAPINFOHEADER* outFormat, void* out);
+// ICDecompress with a null `out` decodes the frame and holds its picture in
+// the decompressor; this writes it into rows `pitch` bytes apart (top-down
+// for a negative height) in `outFormat`, which ICM_DECOMPRESS_QUERY accepted.
+LRESULT ICDrawDecoded(HIC hic, const BITMAPINFOHEADER* outFormat, void* out, LONG pitch);
 LRESULT ICClose(HIC hic);
 
 // Tests register decompressors of their own by tag; a registered factory

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,28 @@ INSTANTIATE_TEST_SUITE_P(
                     JpegCase{"ProgressiveGrey", 1, true, 1.0}, JpegCase{"Truncated", 3, false, 0.6},
                     JpegCase{"TruncatedProgressive", 3, true, 0.5}),
     [](const testing::TestParamInfo<JpegCase>& info) { return std::string(info.param.name); });
+
+// Noise reaches every colour, the clamped ends included, in pictures wide
+// enough for whole groups of pixels and a remainder, with colour at half and
+// at full resolution: each pixel is the library's own decoding cut to 5-6-5.
+TEST(JpegGoldenColours, NoiseComesOutAsTheLibraryDecodesIt) {
+    PictureFiles files;
+    SoftwareDisplay display;
+    std::mt19937 random(11);
+    for (int width : {131, 64, 7})
+        for (bool full : {false, true}) {
+            SCOPED_TRACE(testing::Message() << width << (full ? " full colour" : " half colour"));
+            const int height = 13;
+            std::vector<uint8_t> samples(static_cast<size_t>(width) * height * 3);
+            for (uint8_t& v : samples)
+                v = static_cast<uint8_t>(random() % 4 == 0 ? (random() % 2) * 255 : random());
+            const Bytes file = WriteJpeg(width, height, 3, false, samples, full);
+            files.Put("noise.jpg", file);
+            Surface surface;
+            ASSERT_TRUE(LoadPictureSurface(surface, display.Get(), "noise.jpg", 0, false));
+            EXPECT_EQ(ReadSurface(surface), To565(DecodeJpegReference(file)));
+        }
+}
 
 TEST(JpegGoldenColours, DecodedColoursStayInTheirChannels) {
     // Solid areas come back close to what was written, so a swap of red and

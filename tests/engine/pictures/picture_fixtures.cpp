@@ -364,7 +364,7 @@ void Quiet(j_common_ptr) {}
 }  // namespace
 
 Bytes WriteJpeg(int width, int height, int components, bool progressive,
-                const std::vector<uint8_t>& samples) {
+                const std::vector<uint8_t>& samples, bool full_colour) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
     cinfo.err = jpeg_std_error(&errors);
@@ -377,7 +377,11 @@ Bytes WriteJpeg(int width, int height, int components, bool progressive,
     cinfo.input_components = components;
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_set_quality(&cinfo, full_colour ? 100 : 90, TRUE);
+    if (full_colour) {
+        cinfo.comp_info[0].h_samp_factor = 1;
+        cinfo.comp_info[0].v_samp_factor = 1;
+    }
     if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {

@@ -120,8 +120,9 @@ struct PngSpec {
 };
 Bytes WritePng(const PngSpec& fixture, const std::vector<Bytes>& rows);
 
-// JPEG files of 3-component RGB or 1-component grey samples.
+// JPEG files of 3-component RGB or 1-component grey samples; colour is kept
+// at half resolution unless full_colour asks for every sample at quality 100.
 Bytes WriteJpeg(int width, int height, int components, bool progressive,
-                const std::vector<uint8_t>& samples);
+                const std::vector<uint8_t>& samples, bool full_colour = false);
 // The library's own decoding to 0xRRGGBB (grey replicated).
 RgbImage DecodeJpegReference(const Bytes& file);

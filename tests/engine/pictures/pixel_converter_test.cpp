@@ -201,9 +201,9 @@ TEST(PixelConverterTable, WideningAndNarrowingAtTheEdges) {
 // row length must come out the same and write nothing past the row.
 TEST(PixelConverterTable, TwentyFourToSixteenBitsAtEveryRowLength) {
     std::mt19937 random(27);
-    std::vector<uint8_t> in(3 * 64);
+    std::vector<uint8_t> in(3 * 100);
     for (uint8_t& b : in) b = static_cast<uint8_t>(random());
-    for (int count = 0; count <= 64; ++count) {
+    for (int count = 0; count <= 100; ++count) {
         std::vector<uint16_t> out(static_cast<size_t>(count) + 1, 0xABCD);
         ThePixelConverterTable().At(26)->ConvertRow(out.data(), in.data(), count);
         for (int i = 0; i < count; ++i) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "engine/sound/sound_system.h"
 #include "engine/video/film_audio_track.h"
+#include "engine/video/movie_soundtrack.h"
 #include "engine/video/video_picture.h"
 #include "tests/engine/video/film_sound.h"
 #include "tests/engine/video/video_fixtures.h"
@@ -144,6 +146,47 @@ TEST_F(MoviePictureTest, AClockedPictureLoadsItsWholeSoundtrackWhenStarted) {
     EXPECT_NE(picture.Soundtrack()->Handle(), 0);
     EXPECT_TRUE(picture.Soundtrack()->IsPlaying());
     EXPECT_EQ(picture.Movie()->AudioPosition(), 24 * 735);
+    DropSound();
+}
+
+// An uncompressed film whose frames and sound share the ring: the video
+// thread reads a frame, feeds the soundtrack, then shows the frame. Every
+// frame shown is the film's picture, whatever the ring's size, and the
+// sound still comes out.
+TEST_F(MoviePictureTest, UncompressedFramesStayWholeWhileTheirSoundIsRead) {
+    UseSound();
+    FilmSpec spec;
+    spec.frames = 40;
+    spec.rate = 15;
+    spec.streams = 1;
+    spec.samplesPerFrame = 1470;
+    const std::string name = WriteFilm("rawtalkie", spec);
+    for (int readAheadMs : {30, 50, 80, 130, 10000}) {
+        SCOPED_TRACE(readAheadMs);
+        std::shared_ptr<MovieFile> movie = OpenMovieByName(name.c_str(), true, readAheadMs);
+        ASSERT_NE(movie, nullptr);
+        movie->PrepareReadAhead();
+        auto track = std::make_shared<MovieAudioTrack>(&TheSoundSystem(), movie.get(), 0);
+        ASSERT_NE(track->Handle(), 0);
+        VideoDecoder decoder;
+        decoder.LocateCodec(movie);
+        auto output = std::make_shared<VideoOutput>(directDraw_, false);
+        ASSERT_TRUE(decoder.AttachOutput(output));
+        decoder.SetFrameListener(std::make_shared<MovieAudioFeeder>(track));
+        track->Fill();
+        track->Play();
+        int wrong = 0;
+        for (int i = 0; i < spec.frames; ++i) {
+            decoder.ShowFirstFrame();
+            ASSERT_EQ(decoder.FramesShown(), i + 1);
+            wrong += ReadPixels(*output->GetSurface()).pixels != ExpectedPixels(spec, i).pixels;
+            device_->AdvanceMs(66);
+        }
+        EXPECT_EQ(wrong, 0);
+        device_->AdvanceMs(500);
+        const std::vector<int16_t> mix = device_->TakeOutput();
+        EXPECT_TRUE(std::any_of(mix.begin(), mix.end(), [](int16_t v) { return v > 2000; }));
+    }
     DropSound();
 }
 

@@ -79,6 +79,130 @@ TEST_F(VideoDecoderTest, FramesOfEachCodecReachA565Surface) {
     }
 }
 
+// The codec's own 24-bit pictures (its output format) of every frame,
+// top-down and turned into 5-6-5 by the converter rule: the film path must
+// show exactly these.
+std::vector<Pixels565> CodecPictures(const AvMovie& m) {
+    std::vector<Pixels565> out;
+    // The film's format: the header and its colour table.
+    DibHeader block;
+    BITMAPINFOHEADER& in = block.info;
+    in.biSize = 40;
+    in.biWidth = m.video.width;
+    in.biHeight = m.video.height;
+    in.biBitCount = m.video.bitCount;
+    in.biCompression = m.video.compression;
+    in.biClrUsed = m.video.clrUsed;
+    if (!m.video.tail.empty())
+        std::memcpy(block.colours, m.video.tail.data(), std::min(m.video.tail.size(), sizeof block.colours));
+    HIC hic = ICLocate(ICTYPE_VIDEO, m.video.info.handler, &in, nullptr, ICMODE_DECOMPRESS);
+    if (!hic) return out;
+    BITMAPINFO format{};
+    ICSendMessage(hic, ICM_DECOMPRESS_GET_FORMAT, reinterpret_cast<DWORD_PTR>(&in),
+                  reinterpret_cast<DWORD_PTR>(&format));
+    const BITMAPINFOHEADER& f = format.bmiHeader;
+    const int w = m.video.width, h = m.video.height;
+    if (f.biBitCount != 24 || f.biCompression != BI_RGB || f.biHeight != h ||
+        ICSendMessage(hic, ICM_DECOMPRESS_BEGIN, reinterpret_cast<DWORD_PTR>(&in),
+                      reinterpret_cast<DWORD_PTR>(&format)) != ICERR_OK) {
+        ICClose(hic);
+        return out;
+    }
+    const int stride = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> rows(static_cast<std::size_t>(stride) * h);
+    for (const AvFrame& frame : m.frames) {
+        in.biSizeImage = static_cast<DWORD>(frame.bytes.size());
+        ICDecompress(hic, frame.key ? 0 : ICDECOMPRESS_NOTKEYFRAME, &in, frame.bytes.data(), &f, rows.data());
+        Pixels565 picture{w, h, {}};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = &rows[static_cast<std::size_t>(h - 1 - y) * stride + 3 * x];
+                picture.pixels.push_back(To565(p[2], p[1], p[0]));
+            }
+        out.push_back(std::move(picture));
+    }
+    ICClose(hic);
+    return out;
+}
+
+// Widths that leave remainders after whole groups of pixels, and one whose
+// rows lie end to end; more frames than a key frame's distance, so frames
+// decode on their predecessors.
+TEST_F(VideoDecoderTest, CompressedFramesAreTheCodecsPicturesByTheConverterRule) {
+    for (AvCodec codec : {AvCodec::Cinepak, AvCodec::MsVideo1})
+        for (int width : {36, 64, 100}) {
+            SCOPED_TRACE(testing::Message() << (codec == AvCodec::Cinepak ? "cinepak " : "msvideo1 ") << width);
+            FilmSpec spec;
+            spec.codec = codec;
+            spec.width = width;
+            spec.height = 20;
+            spec.frames = 14;
+            const AvMovie m = MakeFilm(spec);
+            const std::vector<Pixels565> expected = CodecPictures(m);
+            ASSERT_EQ(expected.size(), m.frames.size());
+            Playing p = Play(WriteFilm("exact" + std::to_string(width), m));
+            ASSERT_TRUE(p.decoder->HasOutput());
+            // Decoded in the surface's own format, with no converter after.
+            EXPECT_EQ(p.decoder->OutputFormat().info.biBitCount, 16);
+            EXPECT_EQ(p.decoder->OutputFormat().info.biCompression, static_cast<DWORD>(BI_BITFIELDS));
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_TRUE(p.decoder->DecodeFrames(1)) << i;
+                EXPECT_EQ(p.Shown().pixels, expected[i].pixels) << i;
+            }
+        }
+}
+
+// A damaged frame shows what the codec makes of it, as its own output does:
+// Cinepak refuses it, and the surface keeps the frame before.
+TEST_F(VideoDecoderTest, ADamagedCompressedFrameShowsWhatTheCodecMakesOfIt) {
+    for (AvCodec codec : {AvCodec::Cinepak, AvCodec::MsVideo1}) {
+        SCOPED_TRACE(codec == AvCodec::Cinepak ? "cinepak" : "msvideo1");
+        FilmSpec spec;
+        spec.codec = codec;
+        spec.frames = 3;
+        AvMovie m = MakeFilm(spec);
+        m.frames[1].bytes.resize(3);
+        const std::vector<Pixels565> pictures = CodecPictures(m);
+        ASSERT_EQ(pictures.size(), 3u);
+        if (codec == AvCodec::Cinepak) {
+            EXPECT_EQ(pictures[1].pixels, pictures[0].pixels);
+        }
+        Playing p = Play(WriteFilm(codec == AvCodec::Cinepak ? "cvidcut" : "cramcut", m));
+        for (const Pixels565& picture : pictures) {
+            ASSERT_TRUE(p.decoder->DecodeFrames(1));
+            EXPECT_EQ(p.Shown().pixels, picture.pixels);
+        }
+    }
+}
+
+// Run-length frames come through their colour table: index 1 red, 2 blue,
+// 3 a grey whose channels are cut differently.
+TEST_F(VideoDecoderTest, RunLengthFramesComeThroughTheirColourTable) {
+    AvMovie m;
+    m.video.width = 4;
+    m.video.height = 2;
+    m.video.bitCount = 8;
+    m.video.compression = BI_RLE8;
+    m.video.info.handler = mmioFOURCC('m', 'r', 'l', 'e');
+    m.video.clrUsed = 4;
+    m.video.tail = {0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0, 0x87, 0x45, 0xC3, 0};
+    // Bottom row: 4 of colour 1; top row: 2 of 2, 2 of 3; end of bitmap.
+    m.frames.push_back(AvFrame{{4, 1, 0, 0, 2, 2, 2, 3, 0, 1}, true});
+    // Bottom row: 4 of colour 3; top row: 4 of 1.
+    m.frames.push_back(AvFrame{{4, 3, 0, 0, 4, 1, 0, 1}, true});
+    const std::vector<Pixels565> pictures = CodecPictures(m);
+    ASSERT_EQ(pictures.size(), 2u);
+    const uint16_t red = 0xF800, blue = 0x001F, grey = To565(0xC3, 0x45, 0x87);
+    EXPECT_EQ(pictures[0].pixels, (std::vector<uint16_t>{blue, blue, grey, grey, red, red, red, red}));
+    Playing p = Play(WriteFilm("rle", m));
+    ASSERT_TRUE(p.decoder->HasOutput());
+    EXPECT_EQ(p.decoder->OutputFormat().info.biBitCount, 16);
+    for (const Pixels565& picture : pictures) {
+        ASSERT_TRUE(p.decoder->DecodeFrames(1));
+        EXPECT_EQ(p.Shown().pixels, picture.pixels);
+    }
+}
+
 TEST_F(VideoDecoderTest, CatchingUpSkipsToTheFrameLandedOn) {
     FilmSpec spec;
     spec.frames = 10;

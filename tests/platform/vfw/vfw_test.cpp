@@ -216,4 +216,94 @@ TEST(Vfw, EveryPixelComesOutBlueFirstAndBottomUp) {
     }
 }
 
+// A 5-6-5 BI_BITFIELDS format: the header, then the red, green and blue masks.
+struct Format565 {
+    BITMAPINFOHEADER header{};
+    DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+};
+
+// Decoding for the screen: the picture is held until drawn, then written as
+// 5-6-5 rows at the caller's pitch (top-down for a negative height), the
+// same pixels the 24-bit output gives cut to 5-6-5; bytes beyond each row
+// are left alone, and with no new picture nothing is written.
+TEST(Vfw, ScreenRowsComeStraightFromTheDecodedPicture) {
+    const int w = 20, h = 8;
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 37 % 251);
+    for (AvCodec codec : {AvCodec::Cinepak, AvCodec::MsVideo1})
+        for (int sign : {-1, 1}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(codec) << " " << sign);
+            AvMovie m;
+            ASSERT_TRUE(EncodeAvVideo(codec, w, h, {rgb}, 1, 15, m));
+            const auto fmt = Format(w, h, m.video.bitCount, m.video.compression);
+            BITMAPINFOHEADER in = *Header(fmt);
+            in.biSizeImage = static_cast<DWORD>(m.frames[0].bytes.size());
+
+            // The 24-bit rows, for comparison.
+            HIC wide = ICLocate(ICTYPE_VIDEO, m.video.info.handler, Header(fmt), nullptr, ICMODE_DECOMPRESS);
+            ASSERT_NE(wide, nullptr);
+            BITMAPINFO out24{};
+            ICSendMessage(wide, ICM_DECOMPRESS_GET_FORMAT, reinterpret_cast<DWORD_PTR>(fmt.data()),
+                          reinterpret_cast<DWORD_PTR>(&out24));
+            ICSendMessage(wide, ICM_DECOMPRESS_BEGIN, reinterpret_cast<DWORD_PTR>(fmt.data()),
+                          reinterpret_cast<DWORD_PTR>(&out24));
+            std::vector<uint8_t> rows24(out24.bmiHeader.biSizeImage);
+            ASSERT_EQ(ICDecompress(wide, 0, &in, m.frames[0].bytes.data(), &out24.bmiHeader, rows24.data()), ICERR_OK);
+            ICClose(wide);
+
+            HIC hic = ICLocate(ICTYPE_VIDEO, m.video.info.handler, Header(fmt), nullptr, ICMODE_DECOMPRESS);
+            ASSERT_NE(hic, nullptr);
+            Format565 screen;
+            screen.header.biWidth = w;
+            screen.header.biHeight = sign * h;
+            screen.header.biBitCount = 16;
+            screen.header.biCompression = BI_BITFIELDS;
+            const auto* out = &screen.header;
+            ASSERT_EQ(ICSendMessage(hic, ICM_DECOMPRESS_QUERY, reinterpret_cast<DWORD_PTR>(fmt.data()),
+                                    reinterpret_cast<DWORD_PTR>(out)),
+                      ICERR_OK);
+            ASSERT_EQ(ICSendMessage(hic, ICM_DECOMPRESS_BEGIN, reinterpret_cast<DWORD_PTR>(fmt.data()),
+                                    reinterpret_cast<DWORD_PTR>(out)),
+                      ICERR_OK);
+            const int pitch = w * 2 + 6;
+            std::vector<uint8_t> surface(static_cast<std::size_t>(pitch) * h, 0xAB);
+            EXPECT_NE(ICDrawDecoded(hic, out, surface.data(), pitch), ICERR_OK);  // nothing decoded yet
+            ASSERT_EQ(ICDecompress(hic, 0, &in, m.frames[0].bytes.data(), out, nullptr), ICERR_OK);
+            ASSERT_EQ(ICDrawDecoded(hic, out, surface.data(), pitch), ICERR_OK);
+            const std::size_t stride24 = (static_cast<std::size_t>(w) * 3 + 3) / 4 * 4;
+            for (int y = 0; y < h; ++y) {
+                const int row = sign < 0 ? y : h - 1 - y;  // picture row y
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t* p = &rows24[static_cast<std::size_t>(h - 1 - y) * stride24 + 3 * x];
+                    const uint16_t want =
+                        static_cast<uint16_t>(((p[2] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[0] >> 3));
+                    uint16_t got;
+                    std::memcpy(&got, &surface[static_cast<std::size_t>(row) * pitch + 2 * x], 2);
+                    EXPECT_EQ(got, want) << x << "," << y;
+                }
+                for (int k = w * 2; k < pitch; ++k) EXPECT_EQ(surface[static_cast<std::size_t>(row) * pitch + k], 0xAB);
+            }
+            const std::vector<uint8_t> drawn = surface;
+            EXPECT_NE(ICDrawDecoded(hic, out, surface.data(), pitch), ICERR_OK);
+            EXPECT_EQ(surface, drawn);
+            ICClose(hic);
+        }
+    // A decompressor that knows only its own format refuses the screen's.
+    RegisterVideoCodec(mmioFOURCC('T', 'E', 'S', 'T'), [] { return std::make_unique<FillCodec>(); });
+    const auto fmt = Format(2, 2, 24, mmioFOURCC('T', 'E', 'S', 'T'));
+    HIC test = ICLocate(ICTYPE_VIDEO, mmioFOURCC('T', 'E', 'S', 'T'), Header(fmt), nullptr, ICMODE_DECOMPRESS);
+    ASSERT_NE(test, nullptr);
+    Format565 screen;
+    screen.header.biWidth = 2;
+    screen.header.biHeight = -2;
+    screen.header.biBitCount = 16;
+    screen.header.biCompression = BI_BITFIELDS;
+    EXPECT_NE(ICSendMessage(test, ICM_DECOMPRESS_QUERY, reinterpret_cast<DWORD_PTR>(fmt.data()),
+                            reinterpret_cast<DWORD_PTR>(&screen.header)),
+              ICERR_OK);
+    EXPECT_EQ(ICSendMessage(test, ICM_DECOMPRESS_QUERY, reinterpret_cast<DWORD_PTR>(fmt.data()), 0), ICERR_OK);
+    ICClose(test);
+    UnregisterVideoCodec(mmioFOURCC('T', 'E', 'S', 'T'));
+}
+
 }  // namespace
