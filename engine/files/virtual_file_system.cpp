@@ -226,7 +226,8 @@ int64_t VirtualFileSystem::Copy(const char* destination, const char* source, int
     if (chunk_size <= 0) return -1;
     std::unique_ptr<Stream> in = OpenRead(source, kOpenRead);
     if (!in) return -1;
-    std::unique_ptr<Stream> out = OpenWrite(destination, kOpenWrite);
+    // The destination holds exactly the source's bytes, whatever it held before.
+    std::unique_ptr<Stream> out = OpenWrite(destination, kOpenWrite | kOpenTruncate);
     if (!out) return -1;
     std::vector<uint8_t> buffer(static_cast<size_t>(chunk_size));
     int64_t total = 0;

@@ -233,6 +233,27 @@ TEST_F(DiskSetupTest, CopyGivesTheBytesCopiedAndCreatesTheDestination) {
     EXPECT_FALSE(std::filesystem::exists(tree_.Path() / "never.txt"));
 }
 
+TEST_F(DiskSetupTest, CopyOverALongerFileLeavesOnlyTheSourcesBytes) {
+    struct OverwriteCase {
+        const char* source;
+        size_t source_size;
+        uint32_t seed;
+    };
+    const OverwriteCase cases[] = {
+        {"gfx\\pict\\tlo.bmp", 1000, 1},
+        {"empty.txt", 0, 0},
+    };
+    for (const OverwriteCase& c : cases) {
+        tree_.Write("Old.bmp", PatternBytes(5000, 9));
+        EXPECT_EQ(vfs_->Copy("old.bmp", c.source, 77), static_cast<int64_t>(c.source_size))
+            << c.source;
+        EXPECT_EQ(std::filesystem::file_size(tree_.Path() / "Old.bmp"), c.source_size) << c.source;
+        auto copy = vfs_->OpenRead("OLD.BMP", kOpenRead);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(ReadBySync(*copy, 4096), PatternBytes(c.source_size, c.seed)) << c.source;
+    }
+}
+
 TEST_F(DiskSetupTest, CreatedFoldersAndFilesKeepTheCallersSpelling) {
     ASSERT_EQ(vfs_->MakeDirectory("gfx\\Strona"), 0);
     auto out = vfs_->OpenWrite("GFX\\strona\\Index.html", kOpenWrite);
