@@ -14,7 +14,10 @@ VirtualFileSystem* the_file_system = nullptr;
 
 std::FILE* OpenLog(const char* log_name) {
     if (!log_name || !*log_name) return nullptr;
-    return std::fopen(log_name, "w");
+    std::FILE* log = std::fopen(log_name, "w");
+    // Line by line, so a program that is killed leaves the log whole up to its last open.
+    if (log) std::setvbuf(log, nullptr, _IOLBF, BUFSIZ);
+    return log;
 }
 
 }  // namespace

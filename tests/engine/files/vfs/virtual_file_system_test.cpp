@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -299,6 +300,25 @@ TEST(AccessLog, WritesAHitTwiceAndAMissInParentheses) {
                                  "\\SUB\\INNER.TXT\n" + root + "\\SUB\\INNER.TXT\n(" + root +
                                  "\\SUB\\NONE.TXT)\n");
     EXPECT_EQ(FileText(sub_log), "(NONE.TXT)\n");
+}
+
+TEST(AccessLogDeathTest, IsWholeUpToTheLastOpenWhenTheProgramIsKilled) {
+    TempFolder tree;
+    tree.Write("Here.txt", PatternBytes(5, 3));
+    const std::filesystem::path log = tree.Path() / "filelist.txt";
+    const std::string root = UpperCp1250(tree.WindowsPath());
+    EXPECT_EXIT(
+        {
+            auto vfs = VirtualFileSystem::VirtualFileSystemWithDisk(
+                std::make_unique<DirectoryFileSystem>(nullptr), nullptr, log.c_str());
+            vfs->SetCurrentDirectory(tree.WindowsPath().c_str());
+            vfs->OpenRead("here.txt", kOpenRead);
+            vfs->OpenRead("gone.txt", kOpenRead);
+            std::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(FileText(log),
+              root + "\\HERE.TXT\n" + root + "\\HERE.TXT\n(" + root + "\\GONE.TXT)\n");
 }
 
 }  // namespace
