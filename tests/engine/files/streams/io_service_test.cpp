@@ -150,11 +150,19 @@ TEST(IoService, ProducersWaitingOnAFullQueueOutliveTheWorker) {
     for (size_t i = 1; i < kQueued; ++i)
         requests[i].StartQueued(&*service, file, buffers[i].data(), kSize, offset_of(i));
 
+    // Each waiting producer reads a file of its own, as every stream has its handle.
+    std::vector<HANDLE> own(kWaiting);
+    for (HANDLE& h : own) {
+        h = CreateFileA(folder.Win("F.BIN").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    }
     std::atomic<int> done{0};
     std::vector<std::thread> producers;
     for (size_t i = kQueued; i < requests.size(); ++i) {
         producers.emplace_back([&, i] {
-            requests[i].StartQueued(&*service, file, buffers[i].data(), kSize, offset_of(i));
+            requests[i].StartQueued(&*service, own[i - kQueued], buffers[i].data(), kSize,
+                                    offset_of(i));
             ++done;
         });
     }
@@ -189,6 +197,7 @@ TEST(IoService, ProducersWaitingOnAFullQueueOutliveTheWorker) {
         EXPECT_EQ(std::memcmp(buffers[i].data(), bytes.data() + offset_of(i), kSize), 0) << i;
     }
     EXPECT_GE(read_at_once, kWaiting - 1);
+    for (HANDLE h : own) CloseHandle(h);
     CloseHandle(file);
 }
 
