@@ -5,6 +5,7 @@
 #include "platform/kernel/event.h"
 #include "platform/kernel/state_folder.h"
 #include "tests/framework/app/app_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tools/archive/archive_writer.h"
 
 namespace {
@@ -119,6 +120,8 @@ class RefusedMainWindow : public MainWindowBase {
 };
 
 TEST_F(AppTest, AStartUpThatFailsSaysWhy) {
+    // A state folder of its own: other tests' applications delete the crash log.
+    const ScopedEnv state("TROVIK_STATE_DIR", (folder_ / "state").string());
     const std::string crashLog = StateFilePath(kCrashLogPath);
     struct Case {
         const char* what;
