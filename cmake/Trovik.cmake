@@ -1,7 +1,11 @@
 # Build helpers shared by every folder. Each source folder declares its own
 # library in a small CMakeLists.txt; the sources are picked up by glob.
 
-set(TROVIK_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+set(TROVIK_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# Warnings are errors only where asked: optimisers raise false ones of their own.
+if(TROVIK_WERROR)
+  list(APPEND TROVIK_WARNINGS -Werror)
+endif()
 
 set(TROVIK_SAN_FLAGS "")
 if(TROVIK_SANITIZE)

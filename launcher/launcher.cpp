@@ -71,20 +71,28 @@ std::optional<std::string> ReadRegistryString(HKEY key, const char* valueName) {
     return text;
 }
 
-HANDLE StartProgram(const std::string& commandLine) {
-    std::string line = commandLine;
+std::string CommandLineOf(const ProgramToStart& start) {
+    // A Windows path holds no double quote, so quoting keeps it whole.
+    std::string line = "\"" + start.program + "\"";
+    if (!start.arguments.empty()) line += " " + start.arguments;
+    return line;
+}
+
+HANDLE StartProgram(const ProgramToStart& start) {
+    std::string line = CommandLineOf(start);
     STARTUPINFOA startup{};
     startup.cb = kStartupInfoASize;
     startup.wShowWindow = 1;  // SW_SHOWNORMAL, though no flag makes it count
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+    // The program is named apart from the line: no other file can be taken for it.
+    if (!CreateProcessA(start.program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
 }
 
-bool FindMainProgram(HINSTANCE instance, std::string* commandLine) {
+bool FindMainProgram(HINSTANCE instance, ProgramToStart* start) {
     std::string folder = CurrentWindowsDirectory();
     if (folder.empty() || folder.back() != '\\') folder += '\\';
     folder += kProductFolder;
@@ -100,7 +108,7 @@ bool FindMainProgram(HINSTANCE instance, std::string* commandLine) {
         return false;
     }
 
-    *commandLine = cdProgram;
+    *start = ProgramToStart{cdProgram, ""};
     std::string directory = folder;
     const OpenKey key(HKEY_LOCAL_MACHINE, kInstalledCopyKey + internalName);
     if (key.get()) {
@@ -111,7 +119,7 @@ bool FindMainProgram(HINSTANCE instance, std::string* commandLine) {
         if (!installedInfo.Empty() && installedInfo.FileVersionHigh() >= cdInfo.FileVersionHigh() &&
             installedFile.HasRegistryResource(internalName)) {
             directory = ReadRegistryString(key.get(), "Dir").value_or(folder);
-            *commandLine = installed + " " + internalName;
+            *start = ProgramToStart{installed, internalName};
         }
     }
     SetCurrentDirectoryA(directory.c_str());
@@ -140,9 +148,9 @@ int LauncherMain(HINSTANCE instance) {
         }
     }
 
-    std::string commandLine;
-    if (FindMainProgram(instance, &commandLine)) {
-        if (HANDLE process = StartProgram(commandLine)) CloseHandle(process);
+    ProgramToStart start;
+    if (FindMainProgram(instance, &start)) {
+        if (HANDLE process = StartProgram(start)) CloseHandle(process);
     }
     return 0;
 }

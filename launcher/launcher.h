@@ -26,14 +26,24 @@ bool DirectXNeedsInstall(DWORD version, DWORD revision);
 // not read past its end.
 std::optional<std::string> ReadRegistryString(HKEY key, const char* valueName);
 
-// Starts the command line (not quoted) with the launcher's environment and
-// current directory; the process handle, or null when it could not start.
-// Nothing waits for the process.
-HANDLE StartProgram(const std::string& commandLine);
+// A program file (Windows path) and the arguments it gets.
+struct ProgramToStart {
+    std::string program;
+    std::string arguments;
+};
+
+// The program's path in double quotes, then a blank and the arguments when
+// there are any: a path with blanks stays one word.
+std::string CommandLineOf(const ProgramToStart& start);
+
+// Starts exactly that program file with its arguments, with the launcher's
+// environment and current directory; the process handle, or null when it
+// could not start. Nothing waits for the process.
+HANDLE StartProgram(const ProgramToStart& start);
 
 // Finds the program to start, makes its folder the current directory and
-// gives its command line. False when nothing is to be started.
-bool FindMainProgram(HINSTANCE instance, std::string* commandLine);
+// gives the program with its arguments. False when nothing is to be started.
+bool FindMainProgram(HINSTANCE instance, ProgramToStart* start);
 
 // The launcher's whole run; 0.
 int LauncherMain(HINSTANCE instance);

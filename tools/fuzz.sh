@@ -13,7 +13,7 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTROVIK_FUZZ=ON -DTROVIK_TESTS=OFF -DTROVIK_BENCH=OFF >/dev/null
+  -DTROVIK_FUZZ=ON -DTROVIK_TESTS=OFF -DTROVIK_BENCH=OFF -DTROVIK_WERROR=ON >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

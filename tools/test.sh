@@ -9,7 +9,7 @@ mode=${1:-plain}
 bash tools/install-deps.sh >/dev/null
 
 jobs=$(nproc)
-args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVIK_WERROR=ON)
 ctest_args=(--output-on-failure -j "$jobs" --timeout 300)
 case "$mode" in
   plain) dir=build ;;

@@ -88,3 +88,12 @@ void WriteCrashLog(const CONTEXT& context) {
     }
     SignalSafeClose(file);
 }
+
+void WriteCrashLogLine(const char* text) {
+    if (!g_log_path_prepared) PrepareLogPath();
+    int file = SignalSafeOpenAppend(g_log_path);
+    if (file < 0) return;
+    const std::string line = std::string(text ? text : "") + "\n";
+    SignalSafeWrite(file, line.data(), static_cast<SIZE_T>(line.size()));
+    SignalSafeClose(file);
+}

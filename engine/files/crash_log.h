@@ -28,3 +28,6 @@ void InstallCrashHandler();
 // Appends one report to the crash log; silent when the log cannot be opened.
 // Async-signal-safe once InstallCrashHandler has run.
 void WriteCrashLog(const CONTEXT& context);
+// Appends one line of text to the crash log (not from a fault); silent when
+// the log cannot be opened.
+void WriteCrashLogLine(const char* text);

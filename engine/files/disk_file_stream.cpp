@@ -14,9 +14,10 @@ DiskFileStream::DiskFileStream(DirectoryFileSystem* file_system, const char* pat
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
     if (asynchronous_) attributes |= FILE_FLAG_OVERLAPPED;
     if (flags & kOpenUnbuffered) attributes |= FILE_FLAG_NO_BUFFERING;
-    // Writing opens an existing file without truncating it.
-    file_ = CreateFileA(path, access, FILE_SHARE_READ, nullptr,
-                        (flags & kOpenWrite) ? OPEN_ALWAYS : OPEN_EXISTING, attributes, nullptr);
+    // Writing opens an existing file without truncating it, unless asked to.
+    DWORD disposition = OPEN_EXISTING;
+    if (flags & kOpenWrite) disposition = (flags & kOpenTruncate) ? CREATE_ALWAYS : OPEN_ALWAYS;
+    file_ = CreateFileA(path, access, FILE_SHARE_READ, nullptr, disposition, attributes, nullptr);
 }
 
 DiskFileStream::~DiskFileStream() {

@@ -14,6 +14,7 @@ enum FileOpenFlags : int {
     kOpenWrite = 0x8,
     kOpenAsync = 0x10,       // overlapped reads on NT
     kOpenUnbuffered = 0x20,  // sector-aligned reads straight from the disk
+    kOpenTruncate = 0x40,    // with write: an existing file starts empty
     kOpenStreamed = kOpenRead | kOpenAsync | kOpenUnbuffered,
 };
 

@@ -14,7 +14,10 @@ VirtualFileSystem* the_file_system = nullptr;
 
 std::FILE* OpenLog(const char* log_name) {
     if (!log_name || !*log_name) return nullptr;
-    return std::fopen(log_name, "w");
+    std::FILE* log = std::fopen(log_name, "w");
+    // Line by line, so a program that is killed leaves the log whole up to its last open.
+    if (log) std::setvbuf(log, nullptr, _IOLBF, BUFSIZ);
+    return log;
 }
 
 }  // namespace
@@ -226,7 +229,8 @@ int64_t VirtualFileSystem::Copy(const char* destination, const char* source, int
     if (chunk_size <= 0) return -1;
     std::unique_ptr<Stream> in = OpenRead(source, kOpenRead);
     if (!in) return -1;
-    std::unique_ptr<Stream> out = OpenWrite(destination, kOpenWrite);
+    // The destination holds exactly the source's bytes, whatever it held before.
+    std::unique_ptr<Stream> out = OpenWrite(destination, kOpenWrite | kOpenTruncate);
     if (!out) return -1;
     std::vector<uint8_t> buffer(static_cast<size_t>(chunk_size));
     int64_t total = 0;

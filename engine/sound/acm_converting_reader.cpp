@@ -61,6 +61,15 @@ uint32_t AcmConvertingReader::ConvertAcmBlock(void* buffer, uint32_t bytes) {
             n = 0;
         }
     }
+    // Less than a block that is not the data's end: whole source blocks only,
+    // the rest waits for the next call.
+    bool last = n < source_block_;
+    if (last && stream_->MoreToCome()) {
+        const uint32_t align = std::max<uint32_t>(source_.Get()->nBlockAlign, 1);
+        n = n / align * align;
+        if (n == 0) return 0;
+        last = false;
+    }
     static uint8_t none = 0;
     ACMSTREAMHEADER h{};
     h.cbStruct = ACMSTREAMHEADER_SIZE;
@@ -70,7 +79,7 @@ uint32_t AcmConvertingReader::ConvertAcmBlock(void* buffer, uint32_t bytes) {
     h.cbDstLength = bytes;
     if (acmStreamPrepareHeader(acm_, &h, 0) != MMSYSERR_NOERROR) return 0;
     h.cbSrcLength = n;
-    DWORD flags = n == source_block_ ? ACM_STREAMCONVERTF_BLOCKALIGN : ACM_STREAMCONVERTF_END;
+    DWORD flags = last ? ACM_STREAMCONVERTF_END : ACM_STREAMCONVERTF_BLOCKALIGN;
     if (start_) flags |= ACM_STREAMCONVERTF_START;
     start_ = false;
     if (acmStreamConvert(acm_, &h, flags) != MMSYSERR_NOERROR)

@@ -71,6 +71,9 @@ class AudioStream : public SampleReader {
     // bytes) valid bytes, or null when none are there.
     virtual const uint8_t* Peek(uint32_t bytes, uint32_t* available) = 0;
     virtual void Consume(uint32_t bytes) = 0;
+    // After a peek gave fewer bytes than asked: whether more are still to
+    // come (a film's track waits for its video), so that this is not the end.
+    virtual bool MoreToCome() { return false; }
     // Sizes the read-ahead: bytes held, the refill step, and the peek margin
     // (-1 keeps it).
     virtual void SetReadAhead(int bytes, int extra, int block) = 0;

@@ -21,7 +21,7 @@ uint32_t Le32(const uint8_t* p) {
 WaveFileReader::WaveFileReader(AudioStream* stream, const WAVEFORMATEX& format, int64_t length)
     : stream_(stream), format_(format), length_(length) {
     start_ = stream_->Tell();
-    if (length_ >= 0) stream_->SetRange(-1, start_ + length_);
+    if (length_ >= 0) LimitData(-1);
 }
 
 bool WaveFileReader::FindRiffChunk(AudioStream* stream, const char* tag, uint32_t* size) {
@@ -43,18 +43,34 @@ bool WaveFileReader::FindRiffChunk(AudioStream* stream, const char* tag, uint32_
     return true;
 }
 
-bool WaveFileReader::CheckRiffWave() {
+bool WaveFileReader::CheckRiffWave(int64_t* riff_end) {
     for (;;) {
         uint32_t size = 0;
         if (!FindRiffChunk(stream_, "RIFF", &size)) return false;
+        const int64_t body = stream_->Tell();
         char kind[4];
         if (!ReadBytes(stream_, kind, 4)) return false;
-        if (std::memcmp(kind, "WAVE", 4) == 0) return true;
+        if (std::memcmp(kind, "WAVE", 4) == 0) {
+            *riff_end = body + size;
+            return true;
+        }
     }
 }
 
+void WaveFileReader::LimitData(int64_t riff_end) {
+    // Data inside the RIFF chunk end with it; a RIFF size too small to hold
+    // even the data's start is not believed.
+    if (riff_end >= start_ && length_ > riff_end - start_) length_ = riff_end - start_;
+    // The stream stops its range at its own end: no data lie past the file.
+    stream_->SetRange(-1, start_ + length_);
+    int64_t end = -1;
+    stream_->GetRange(nullptr, &end);
+    if (end >= start_ && end < start_ + length_) length_ = end - start_;
+}
+
 bool WaveFileReader::Parse() {
-    if (!CheckRiffWave()) return false;
+    int64_t riff_end = -1;
+    if (!CheckRiffWave(&riff_end)) return false;
     uint32_t size = 0;
     if (!FindRiffChunk(stream_, "fmt ", &size) || size > kLargestFormat) return false;
     std::vector<uint8_t> chunk(size);
@@ -63,7 +79,7 @@ bool WaveFileReader::Parse() {
     if (!FindRiffChunk(stream_, "data", &size)) return false;
     length_ = size;
     start_ = stream_->Tell();
-    stream_->SetRange(-1, start_ + length_);
+    LimitData(riff_end);
     return true;
 }
 

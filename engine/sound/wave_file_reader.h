@@ -9,11 +9,11 @@ class WaveFileReader : public AudioSource {
     // Call Parse before anything else.
     explicit WaveFileReader(AudioStream* stream) : stream_(stream) {}
     // Data already positioned: the format is given, the data start is the
-    // stream's position and the data run for length bytes.
+    // stream's position and the data run for length bytes, or to the stream's end.
     WaveFileReader(AudioStream* stream, const WAVEFORMATEX& format, int64_t length);
 
     // Finds "RIFF" with "WAVE", then "fmt " and "data" by byte search. False
-    // when any of them is missing.
+    // when any of them is missing. The data length is what the file holds.
     bool Parse();
     // Reads up to and including the tag, then its 4-byte size. False at the
     // end of the stream.
@@ -35,7 +35,11 @@ class WaveFileReader : public AudioSource {
     int64_t DataStart() const { return start_; }
 
   private:
-    bool CheckRiffWave();
+    // Finds "RIFF" with "WAVE"; riff_end is the file position where the chunk ends.
+    bool CheckRiffWave(int64_t* riff_end);
+    // Cuts the data length to what the RIFF chunk (riff_end, -1: none) and the
+    // stream hold, and ends the stream's range there.
+    void LimitData(int64_t riff_end);
 
     AudioStream* stream_;
     WaveFormat format_;

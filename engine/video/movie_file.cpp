@@ -454,6 +454,11 @@ bool MovieFile::IsFinished() {
     return video_.index >= frameCount_ && audioCursor_.index >= frameCount_;
 }
 
+bool MovieFile::AudioFinished() {
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    return openStream_ < 0 || audioCursor_.index >= frameCount_;
+}
+
 int MovieFile::AudioDrift() {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     if (openStream_ < 0) return 0;
@@ -521,15 +526,21 @@ void MovieAudioStream::GetRange(int64_t* start, int64_t* end) {
 
 int64_t MovieAudioStream::Tell() { return movie_->AudioPosition(); }
 
+void MovieAudioStream::SetReadAhead(int, int, int block) {
+    if (lookAhead_.empty() || block <= 0) return;
+    if (static_cast<uint32_t>(block) > lookAhead_.size()) lookAhead_.resize(static_cast<uint32_t>(block));
+}
+
 const uint8_t* MovieAudioStream::Peek(uint32_t bytes, uint32_t* available) {
     if (available) *available = 0;
     if (lookAhead_.empty()) return nullptr;
-    bytes = std::min(bytes, kLookAheadSize);
+    const uint32_t size = static_cast<uint32_t>(lookAhead_.size());
+    bytes = std::min(bytes, size);
     if (lookAheadEnd_ - lookAheadStart_ < bytes) {
         std::memmove(lookAhead_.data(), lookAhead_.data() + lookAheadStart_, lookAheadEnd_ - lookAheadStart_);
         lookAheadEnd_ -= lookAheadStart_;
         lookAheadStart_ = 0;
-        lookAheadEnd_ += ReadSamples(lookAhead_.data() + lookAheadEnd_, kLookAheadSize - lookAheadEnd_);
+        lookAheadEnd_ += ReadSamples(lookAhead_.data() + lookAheadEnd_, size - lookAheadEnd_);
     }
     const uint32_t have = std::min(bytes, lookAheadEnd_ - lookAheadStart_);
     if (have == 0) return nullptr;

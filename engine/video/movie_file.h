@@ -71,6 +71,8 @@ public:
     int AudioPosition() override;
     bool IsAtEnd() override;
     bool IsFinished() override;
+    // Every sample of the open audio stream has been read (never while a play range loops).
+    bool AudioFinished();
     const uint8_t* ReadFrame(int n, int* advanced, int* byteCount, int* flags) override;
     const uint8_t* ReadAudio(int maxSamples, int* samples) override;
     int AudioDrift() override;
@@ -175,7 +177,10 @@ public:
     // bytes; PCM streams have none and peek nothing.
     const uint8_t* Peek(uint32_t bytes, uint32_t* available) override;
     void Consume(uint32_t bytes) override;
-    void SetReadAhead(int, int, int) override {}
+    // A peek margin larger than the look-ahead (a converter's source block)
+    // grows it: a block is then peeked whole, not cut as if the data ended.
+    void SetReadAhead(int bytes, int extra, int block) override;
+    bool MoreToCome() override { return !movie_->AudioFinished(); }
 
     int Stream() const { return stream_; }
     uint32_t SampleSize() const { return sampleSize_; }

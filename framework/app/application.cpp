@@ -1,5 +1,6 @@
 #include "framework/app/application.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -24,6 +25,15 @@ namespace {
 constexpr char kFileListName[] = "filelist.txt";
 constexpr int kArchiveCacheCapacity = 100;
 constexpr int kIconResource = 350;
+// The window class of a program without a title: a class needs a name.
+constexpr char kUntitledClassName[] = "TROVIK";
+
+// A start-up that fails says why, on standard error and in the crash log.
+void ReportStartUpFailure(const std::string& reason) {
+    const std::string text = "trovik: start-up failed: " + reason;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    WriteCrashLogLine(text.c_str());
+}
 
 std::string CurrentDirectory() {
     const DWORD needed = GetCurrentDirectoryA(0, nullptr);
@@ -151,29 +161,40 @@ bool Application::OpenMainWindow(HINSTANCE instance, int showCommand) {
 }
 
 std::unique_ptr<MainWindowBase> Application::CreateMainWindow() {
+    // The title names the class; without one the window is untitled.
+    const char* className = title_.IsEmpty() ? kUntitledClassName : title_.c_str();
     WNDCLASSEXA windowClass;
-    FillWindowClass(WindowProc, &windowClass, title_.c_str(), instance_);
+    FillWindowClass(WindowProc, &windowClass, className, instance_);
     // The program draws its own pointer.
     windowClass.hCursor = nullptr;
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     LoadWindowIcons(kIconResource, &windowClass);
+    // Fails as well when an earlier start registered the class.
     RegisterClassExA(&windowClass);
 
-    if (!mainWindowFactory_) return nullptr;
-    std::unique_ptr<MainWindowBase> window = mainWindowFactory_();
-    if (!window) return nullptr;
+    std::unique_ptr<MainWindowBase> window = mainWindowFactory_ ? mainWindowFactory_() : nullptr;
+    if (!window) {
+        ReportStartUpFailure("the program has no main window to open");
+        return nullptr;
+    }
 
     const DWORD style = windowed_ ? WS_CAPTION | WS_SYSMENU : WS_POPUP | WS_VISIBLE;
     const DWORD exStyle = windowed_ ? 0 : WS_EX_TOPMOST;
     RECT rect{50, 50, 50 + width_, 50 + height_};
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 
-    WindowCreateParams params(title_.c_str(), title_.c_str(), instance_, nullptr, style);
+    WindowCreateParams params(className, title_.c_str(), instance_, nullptr, style);
     params.exStyle = exStyle;
     params.width = rect.right - rect.left;
     params.height = rect.bottom - rect.top;
     window->Create(params);
-    if (!window->Handle()) return nullptr;
+    if (!window->Handle()) {
+        ReportStartUpFailure("the main window (class \"" + std::string(className) + "\", " +
+                             std::to_string(width_) + " x " + std::to_string(height_) +
+                             (windowed_ ? ", windowed" : ", full screen") +
+                             ") could not be created");
+        return nullptr;
+    }
     ShowWindow(window->Handle(), SW_SHOW);
     return window;
 }

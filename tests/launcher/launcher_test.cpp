@@ -225,16 +225,16 @@ TEST_F(LauncherTest, TheProgramToStart) {
         const SpawnRequest& spawn = processes_.spawns[0];
         switch (c.runs) {
             case C::kCd:
-                EXPECT_EQ(spawn.command_line, cd_program());
+                EXPECT_EQ(spawn.command_line, "\"" + cd_program() + "\"");
                 EXPECT_EQ(fs::path(spawn.program), cd_folder() / "trovik");
                 EXPECT_EQ(spawn.argv.size(), 1u) << "no argument";
                 break;
             case C::kCdWithName:
-                EXPECT_EQ(spawn.command_line, cd_program() + " NAVO");
+                EXPECT_EQ(spawn.command_line, "\"" + cd_program() + "\" NAVO");
                 EXPECT_EQ(fs::path(spawn.program), cd_folder() / "trovik");
                 break;
             case C::kInstalled:
-                EXPECT_EQ(spawn.command_line, installed_program() + " NAVO");
+                EXPECT_EQ(spawn.command_line, "\"" + installed_program() + "\" NAVO");
                 EXPECT_EQ(fs::path(spawn.program), installed_folder() / "trovik");
                 break;
         }
@@ -245,6 +245,49 @@ TEST_F(LauncherTest, TheProgramToStart) {
         EXPECT_EQ(fs::path(spawn.directory), expectedFolder);
         EXPECT_EQ(folder, Windows(expectedFolder));
         EXPECT_TRUE(boxes_.boxes.empty());
+    }
+}
+
+// Folders with blanks, next to files named like their first word: the
+// program checked is the program started, never the file before the blank.
+TEST_F(LauncherTest, PathsWithBlanksStartTheCheckedProgram) {
+    const fs::path cdRoot = root_ / "P\xC5\x82yta CD";                                // "Płyta CD"
+    const fs::path installed = root_ / "Program Files" / "Trovik \xC5\xBC\xC3\xB3\xC5\x82w";  // "Trovik żółw"
+    const fs::path work = root_ / "Moje dane";
+    for (const fs::path& decoy : {root_ / "P\xC5\x82yta", root_ / "Program", root_ / "Moje"})
+        Write(decoy, "decoy");
+    Write(cdRoot / "trovik" / "trovik", ProgramBytes(Program()));
+    Write(installed / "trovik", ProgramBytes(Program()));
+    fs::create_directories(work);
+    ForgetAllDirectoryListings();
+    const std::string installedProgram = Windows(installed) + "\\trovik.exe";
+    const std::string cdProgram = Windows(cdRoot / "trovik") + "\\trovik.exe";
+
+    for (bool withKey : {false, true}) {
+        SCOPED_TRACE(withKey ? "installed copy" : "CD copy");
+        processes_.spawns.clear();
+        RegistryContent content;
+        if (withKey) {
+            content.SetValue(RegistryRoot::kLocalMachine, "Software\\Brembic\\NAVO", "Path", REG_SZ,
+                             installedProgram + '\0');
+            content.SetValue(RegistryRoot::kLocalMachine, "Software\\Brembic\\NAVO", "Dir", REG_SZ,
+                             Windows(work) + '\0');
+        }
+        MemoryRegistryStore store(content);
+        const ScopedRegistryStore scopedStore(&store);
+        ASSERT_TRUE(SetCurrentDirectoryA(Windows(cdRoot).c_str()));
+        Run();
+        ASSERT_EQ(processes_.spawns.size(), 1u);
+        const SpawnRequest& spawn = processes_.spawns[0];
+        const fs::path program = withKey ? installed / "trovik" : cdRoot / "trovik" / "trovik";
+        EXPECT_EQ(fs::path(spawn.program), program);
+        const std::vector<std::string> argv =
+            withKey ? std::vector<std::string>{spawn.program, "NAVO"}
+                    : std::vector<std::string>{spawn.program};
+        EXPECT_EQ(spawn.argv, argv);
+        EXPECT_EQ(fs::path(spawn.directory), withKey ? work : cdRoot / "trovik");
+        EXPECT_EQ(spawn.command_line,
+                  "\"" + (withKey ? installedProgram : cdProgram) + (withKey ? "\" NAVO" : "\""));
     }
 }
 
@@ -465,7 +508,7 @@ TEST(LauncherVersion, VersionInfoOfAFile) {
 TEST(LauncherStart, AFailedStartIsNotReported) {
     RecordingProcessHost host;
     const ScopedProcessHost scoped(&host);
-    EXPECT_EQ(StartProgram("C:\\no\\such\\trovik.exe"), nullptr);
+    EXPECT_EQ(StartProgram({"C:\\no\\such\\trovik.exe", "NAVO"}), nullptr);
     EXPECT_TRUE(host.spawns.empty());
 }
 

@@ -113,12 +113,42 @@ TEST(WaveFileReaderTest, FormatExtrasAreKeptAndBounded) {
     EXPECT_EQ(extra[1], 8);
 }
 
-TEST(WaveFileReaderTest, TruncatedDataEndsWhereTheFileEnds) {
+TEST(WaveFileReaderTest, LengthsClaimingMoreThanTheFileHoldsAreCut) {
     const std::vector<uint8_t> data = Ramp(1000);
-    MemoryAudioFile file(WavWriter().Format(PcmFormat(1, 22050, 16)).Data(data, 50000).File());
-    std::unique_ptr<AudioSource> source = OpenSampleSource(&file.stream, 500);
+    const WAVEFORMATEX f = PcmFormat(1, 22050, 16);
+    // Where the data start in the files below: RIFF, size, WAVE, fmt chunk, data header.
+    const uint32_t data_start = 12 + 8 + 18 + 8;
+    struct Case {
+        const char* what;
+        int64_t data_size;  // the data chunk's claim
+        int64_t riff_size;  // the RIFF chunk's claim (-1: what it holds)
+        size_t length;
+    };
+    const Case cases[] = {
+        {"data past the file's end", 50000, -1, 1000},
+        {"data claiming 4 GB", 0xFFFFFFF0, -1, 1000},
+        {"data past the RIFF's end", 1000, data_start - 8 + 400, 400},
+        {"both past the file's end", 0xFFFFFFF0, 0xFFFFFFF0, 1000},
+        // A RIFF that ends before the data begin cannot hold them: its size is wrong.
+        {"RIFF of size 0", 1000, 0, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = WavWriter().Format(f).Data(data, c.data_size).File();
+        ASSERT_EQ(bytes.size(), data_start + data.size());
+        if (c.riff_size >= 0)
+            for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<uint8_t>(c.riff_size >> (8 * i));
+        MemoryAudioFile file(bytes);
+        std::unique_ptr<AudioSource> source = OpenSampleSource(&file.stream, 500);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->GetLength(), static_cast<int64_t>(c.length));
+        EXPECT_EQ(ReadAll(*source), std::vector<uint8_t>(data.begin(), data.begin() + c.length));
+    }
+    // Data of a given length at a stream's position stop at the stream's end too.
+    MemoryAudioFile file(data);
+    std::unique_ptr<AudioSource> source = OpenAudioSource(&f, &file.stream, 400000000, 500);
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(source->GetLength(), 50000);
+    EXPECT_EQ(source->GetLength(), 1000);
     EXPECT_EQ(ReadAll(*source), data);
 }
 

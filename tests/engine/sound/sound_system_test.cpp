@@ -384,6 +384,22 @@ TEST_F(SoundSystemTest, LostSamplesReloadFromTheirFile) {
     EXPECT_EQ(Level(10), 0);
 }
 
+TEST_F(SoundSystemTest, SampleOfADamagedFileLastsAsLongAsItsData) {
+    // 100 ms of sound in a file whose data chunk claims 64 MB (over 25 minutes).
+    WriteFile("wav/common/damaged.wav", WavWriter()
+                                            .Format(PcmFormat(1, 22050, 16))
+                                            .Data(std::vector<int16_t>(2205, 900), 64 << 20)
+                                            .File());
+    auto s = MakeSystem();
+    const int h = s->PlaySample("wav\\common\\damaged.wav", 100, 0, 0);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(Level(50), 900);
+    EXPECT_EQ(Level(100), 450);
+    EXPECT_FALSE(s->IsPlaying(h));
+    EXPECT_EQ(Level(50), 0);
+    std::filesystem::remove("wav/common/damaged.wav");
+}
+
 TEST_F(SoundSystemTest, ReaderStreams) {
     auto s = MakeSystem();
     std::vector<int16_t> data(44100, 321);

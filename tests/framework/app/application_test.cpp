@@ -1,8 +1,11 @@
+#include "engine/files/crash_log.h"
 #include "engine/files/io_service.h"
 #include "engine/files/virtual_file_system.h"
 #include "platform/files/version.h"
 #include "platform/kernel/event.h"
+#include "platform/kernel/state_folder.h"
 #include "tests/framework/app/app_fixture.h"
+#include "tests/support/scoped_env.h"
 #include "tools/archive/archive_writer.h"
 
 namespace {
@@ -91,19 +94,64 @@ TEST_F(AppTest, TheMainWindowTakesTitleResolutionAndWindowMode) {
     }
 }
 
-TEST_F(AppTest, WithoutAMainWindowInitFails) {
-    // A title that is no text: no window class and no window.
-    {
-        auto app = Make();
-        EXPECT_FALSE(Init(*app, "Title=0"));
-        EXPECT_EQ(app->GetMainWindow(), nullptr);
-        app->Exit();
-    }
-    auto app = std::make_unique<Application>(MainWindowFactory{}, eventName_.c_str());
-    EXPECT_FALSE(Init(*app, ""));
-    EXPECT_EQ(app->GetMainWindow(), nullptr);
-    EXPECT_EQ(app->Run(), 0);
+TEST_F(AppTest, WithoutATitleTheProgramStartsUntitled) {
+    // A title that is no text counts as none.
+    auto app = Make();
+    ASSERT_TRUE(Init(*app, "Title=0"));
+    EXPECT_EQ(app->Title(), "");
+    ASSERT_NE(app->GetMainWindow(), nullptr);
+    EXPECT_TRUE(IsWindow(app->GetMainWindow()->Handle()));
+    EXPECT_EQ(log_.title, "");
+    EXPECT_FALSE(log_.className.empty());
     app->Exit();
+}
+
+// A window that refuses to be made (WM_NCCREATE answers FALSE).
+class RefusedMainWindow : public MainWindowBase {
+  public:
+    bool OnIdle() override { return false; }
+    void OnOtherMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NCCREATE) {
+            SetResult(FALSE);
+            return;
+        }
+        MainWindowBase::OnOtherMessage(message, wParam, lParam);
+    }
+};
+
+TEST_F(AppTest, AStartUpThatFailsSaysWhy) {
+    // A state folder of its own: other tests' applications delete the crash log.
+    const ScopedEnv state("TROVIK_STATE_DIR", (folder_ / "state").string());
+    const std::string crashLog = StateFilePath(kCrashLogPath);
+    struct Case {
+        const char* what;
+        MainWindowFactory factory;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no main window", MainWindowFactory{}, "no main window"},
+        {"a window refused",
+         [] { return std::unique_ptr<MainWindowBase>(std::make_unique<RefusedMainWindow>()); },
+         "the main window (class \"Trovik test\", 640 x 480, windowed) could not be created"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto app = std::make_unique<Application>(c.factory, eventName_.c_str());
+        testing::internal::CaptureStderr();
+        const bool started = Init(*app, "");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(started);
+        EXPECT_EQ(app->GetMainWindow(), nullptr);
+        EXPECT_EQ(app->Run(), 0);
+        app->Exit();
+        EXPECT_NE(said.find("start-up failed"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        std::ifstream in(crashLog);
+        const std::string logged((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(logged.find(c.reason), std::string::npos) << logged;
+        app.reset();
+        std::filesystem::remove(crashLog);
+    }
 }
 
 TEST_F(AppTest, ASecondCopySignalsTheFirstAndEndsAtOnce) {

@@ -15,10 +15,12 @@ TEST_F(BareProgramTest, WithoutConfigurationTextsNothingIsLoadedAndTheLanguageIs
         EXPECT_TRUE(store.Children().empty()) << line;
     }
     auto app = Make();
-    // No "\TROVIK" section, so the command line stores nothing; no title, no window.
-    EXPECT_FALSE(Init(*app, ""));
+    // No "\TROVIK" section, so the command line stores nothing; no title:
+    // the window is untitled.
+    EXPECT_TRUE(Init(*app, ""));
     EXPECT_EQ(app->Language(), "polish");
-    EXPECT_EQ(app->GetMainWindow(), nullptr);
+    ASSERT_NE(app->GetMainWindow(), nullptr);
+    EXPECT_EQ(log_.title, "");
     EXPECT_NE(app->GetFileSystem(), nullptr);
     app->Exit();
     EXPECT_EQ(app->GetFileSystem(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -122,6 +123,81 @@ TEST(IoService, StoppingCompletesWhatIsStillQueued) {
     EXPECT_EQ(n, 100u);
     ASSERT_TRUE(second.Finish(n, true));
     EXPECT_EQ(n, 0u);
+    CloseHandle(file);
+}
+
+// The worker ends while producers wait for a slot of a full queue: they do
+// their reads themselves, and nothing touches the queue after it is gone.
+TEST(IoService, ProducersWaitingOnAFullQueueOutliveTheWorker) {
+    ScratchFolder folder;
+    const std::string bytes = PatternBytes(100 * 1024, 2);
+    folder.Write("f.bin", bytes);
+    HANDLE file = CreateFileA(folder.Win("F.BIN").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ReadGate gate;
+    ScopedReadHook hook([&](const ReadHookCall&) { return gate.Pass(); });
+    std::optional<IoService> service(std::in_place);
+
+    constexpr uint32_t kSize = 100;
+    constexpr int kQueued = IoService::kSlots - 1;  // the queue is full with these
+    constexpr int kWaiting = 3;
+    std::vector<ReadRequest> requests(kQueued + kWaiting);
+    std::vector<std::vector<char>> buffers(requests.size(), std::vector<char>(kSize));
+    auto offset_of = [](size_t i) { return static_cast<int64_t>(i * 331); };
+    requests[0].StartQueued(&*service, file, buffers[0].data(), kSize, offset_of(0));
+    gate.WaitUntilBlocked();
+    for (size_t i = 1; i < kQueued; ++i)
+        requests[i].StartQueued(&*service, file, buffers[i].data(), kSize, offset_of(i));
+
+    // Each waiting producer reads a file of its own, as every stream has its handle.
+    std::vector<HANDLE> own(kWaiting);
+    for (HANDLE& h : own) {
+        h = CreateFileA(folder.Win("F.BIN").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    }
+    std::atomic<int> done{0};
+    std::vector<std::thread> producers;
+    for (size_t i = kQueued; i < requests.size(); ++i) {
+        producers.emplace_back([&, i] {
+            requests[i].StartQueued(&*service, own[i - kQueued], buffers[i].data(), kSize,
+                                    offset_of(i));
+            ++done;
+        });
+    }
+    // Let the producers block on the full queue, then stop the worker while
+    // it is still in its first read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(done.load(), 0);
+    std::thread stopper([&] { service.reset(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    gate.Open();
+    for (int waited = 0; done.load() < kWaiting && waited < 5000; waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(done.load(), kWaiting) << "producers still wait on a queue that is gone";
+    for (std::thread& t : producers) t.join();
+    stopper.join();
+
+    // The read in progress completes, the queued ones complete empty, and the
+    // waiting producers read at once (one may have found a slot freed first).
+    uint32_t n = 0;
+    ASSERT_TRUE(requests[0].Finish(n, true));
+    EXPECT_EQ(n, kSize);
+    for (size_t i = 1; i < kQueued; ++i) {
+        ASSERT_TRUE(requests[i].Finish(n, true));
+        EXPECT_EQ(n, 0u) << i;
+    }
+    int read_at_once = 0;
+    for (size_t i = kQueued; i < requests.size(); ++i) {
+        ASSERT_TRUE(requests[i].Finish(n, true));
+        if (n == 0) continue;
+        ++read_at_once;
+        EXPECT_EQ(n, kSize) << i;
+        EXPECT_EQ(std::memcmp(buffers[i].data(), bytes.data() + offset_of(i), kSize), 0) << i;
+    }
+    EXPECT_GE(read_at_once, kWaiting - 1);
+    for (HANDLE h : own) CloseHandle(h);
     CloseHandle(file);
 }
 

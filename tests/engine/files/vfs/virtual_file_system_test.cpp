@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -233,6 +234,27 @@ TEST_F(DiskSetupTest, CopyGivesTheBytesCopiedAndCreatesTheDestination) {
     EXPECT_FALSE(std::filesystem::exists(tree_.Path() / "never.txt"));
 }
 
+TEST_F(DiskSetupTest, CopyOverALongerFileLeavesOnlyTheSourcesBytes) {
+    struct OverwriteCase {
+        const char* source;
+        size_t source_size;
+        uint32_t seed;
+    };
+    const OverwriteCase cases[] = {
+        {"gfx\\pict\\tlo.bmp", 1000, 1},
+        {"empty.txt", 0, 0},
+    };
+    for (const OverwriteCase& c : cases) {
+        tree_.Write("Old.bmp", PatternBytes(5000, 9));
+        EXPECT_EQ(vfs_->Copy("old.bmp", c.source, 77), static_cast<int64_t>(c.source_size))
+            << c.source;
+        EXPECT_EQ(std::filesystem::file_size(tree_.Path() / "Old.bmp"), c.source_size) << c.source;
+        auto copy = vfs_->OpenRead("OLD.BMP", kOpenRead);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(ReadBySync(*copy, 4096), PatternBytes(c.source_size, c.seed)) << c.source;
+    }
+}
+
 TEST_F(DiskSetupTest, CreatedFoldersAndFilesKeepTheCallersSpelling) {
     ASSERT_EQ(vfs_->MakeDirectory("gfx\\Strona"), 0);
     auto out = vfs_->OpenWrite("GFX\\strona\\Index.html", kOpenWrite);
@@ -278,6 +300,25 @@ TEST(AccessLog, WritesAHitTwiceAndAMissInParentheses) {
                                  "\\SUB\\INNER.TXT\n" + root + "\\SUB\\INNER.TXT\n(" + root +
                                  "\\SUB\\NONE.TXT)\n");
     EXPECT_EQ(FileText(sub_log), "(NONE.TXT)\n");
+}
+
+TEST(AccessLogDeathTest, IsWholeUpToTheLastOpenWhenTheProgramIsKilled) {
+    TempFolder tree;
+    tree.Write("Here.txt", PatternBytes(5, 3));
+    const std::filesystem::path log = tree.Path() / "filelist.txt";
+    const std::string root = UpperCp1250(tree.WindowsPath());
+    EXPECT_EXIT(
+        {
+            auto vfs = VirtualFileSystem::VirtualFileSystemWithDisk(
+                std::make_unique<DirectoryFileSystem>(nullptr), nullptr, log.c_str());
+            vfs->SetCurrentDirectory(tree.WindowsPath().c_str());
+            vfs->OpenRead("here.txt", kOpenRead);
+            vfs->OpenRead("gone.txt", kOpenRead);
+            std::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(FileText(log),
+              root + "\\HERE.TXT\n" + root + "\\HERE.TXT\n(" + root + "\\GONE.TXT)\n");
 }
 
 }  // namespace
