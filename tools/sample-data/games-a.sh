@@ -3,8 +3,7 @@
 # switches and the score table) and spot the difference.
 # Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, wav\animki, gfx\pict, wav\pict.
 source "$(dirname "$0")/lib.sh"
-dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki/01 gfx/animki/02 gfx/animki/levmenu gfx/animki/score wav/animki \
-  gfx/pict wav/pict
+dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict
 
 # The story menu: seven entries of a fixed layout, the exit and its question.
 m=gfx/BAJKI_MENU
@@ -27,55 +26,105 @@ say_ima pl wav/bajki_menu/askexit.wav "Czy chcesz wyjść?"
 say pl wav/bajki_menu/tak.wav "Tak"
 say pl wav/bajki_menu/nie.wav "Nie"
 
-# Memory cards: 4 x 3 cards of 120 x 110 from (80, 40); the closed cards are
-# drawn on the background, an open card shows its face under "frame2".
-a="$out/gfx/animki"
-draw=""
-for c in 0 1 2 3; do for r in 0 1 2; do
-  x=$((80 + 120 * c + 6)); y=$((40 + 110 * r + 6))
-  draw="$draw roundrectangle $x,$y $((x + 107)),$((y + 97)) 14,14"
-done; done
-convert -size 640x480 gradient:"#ffd6e0-#c1e1ff" +antialias -fill "#5e60ce" -stroke white -strokewidth 3 \
-  -draw "$draw" -stroke none -font "$font" -pointsize 44 -fill white \
-  $(for c in 0 1 2 3; do for r in 0 1 2; do echo "-annotate +$((80 + 120 * c + 46))+$((40 + 110 * r + 72)) ?"; done; done) \
-  -type TrueColor BMP3:"$a/back.bmp"
+# Memory cards, in two editions behind a menu of their own (ANIMKI_MENU):
+# 4 x 3 cards of 120 x 110 from (80, 40). The closed cards are drawn on the
+# background; an open card shows its face under "frame2". Every face carries
+# a band of its own colour across its top (a test reads it at (60, 22)).
+section_menu ANIMKI_MENU "Memory cards" "#5e60ce" "Cards" "Cards 2"
+cards_back() {  # file, top colour, bottom colour, card colour, mark
+  local draw="" c r x y
+  for c in 0 1 2 3; do for r in 0 1 2; do
+    x=$((80 + 120 * c + 6)); y=$((40 + 110 * r + 6))
+    draw="$draw roundrectangle $x,$y $((x + 107)),$((y + 97)) 14,14"
+  done; done
+  convert -size 640x480 gradient:"$2-$3" +antialias -fill "$4" -stroke white -strokewidth 3 \
+    -draw "$draw" -stroke none -font "$font" -pointsize 44 -fill white \
+    $(for c in 0 1 2 3; do for r in 0 1 2; do echo "-annotate +$((80 + 120 * c + 46))+$((40 + 110 * r + 72)) $5"; done; done) \
+    -type TrueColor BMP3:"$out/$1"
+}
 card_frame() {  # file, colour
   convert -size 120x110 xc:magenta +antialias -fill none -stroke "$2" -strokewidth 6 \
-    -draw "roundrectangle 6,6 113,103 14,14" -type TrueColor BMP3:"$1"
+    -draw "roundrectangle 6,6 113,103 14,14" -type TrueColor BMP3:"$out/$1"
 }
-card_frame "$a/frame1.bmp" yellow
-card_frame "$a/frame2.bmp" "#ff9f1c"
-face() {  # file, draw colour, draw primitive
-  convert -size 120x110 xc:"#c1e1ff" +antialias -fill white -draw "roundrectangle 6,6 113,103 14,14" \
-    -fill "$2" -draw "$3" -type TrueColor BMP3:"$1"
+face() {  # file, colour, ImageMagick drawing arguments...
+  local f=$1 c=$2; shift 2
+  convert -size 120x110 xc:white +antialias -fill "$c" -draw "rectangle 14,14 105,30" "$@" -type TrueColor BMP3:"$out/$f"
 }
-face "$a/01/k-1.bmp" "#e63946" "circle 60,55 60,25"
-face "$a/01/k-2.bmp" "#ffb703" "polygon 60,20 69,45 96,45 74,61 82,88 60,72 38,88 46,61 24,45 51,45"
-face "$a/01/k-3.bmp" "#2a9d8f" "polygon 60,22 95,88 25,88"
-face "$a/01/k-4.bmp" "#457b9d" "rectangle 30,25 90,85"
-face "$a/01/k-5.bmp" "#9b5de5" "polygon 60,20 95,55 60,90 25,55"
-face "$a/01/k-6.bmp" "#f77f00" "ellipse 60,55 38,22 0,360"
-numbers=("#e63946" "#ffb703" "#2a9d8f" "#457b9d" "#9b5de5" "#f77f00")
+easy=("#e63946" "#ffb703" "#2a9d8f" "#457b9d" "#9b5de5" "#f77f00")
+shapes=("circle 60,68 60,42" "polygon 60,36 68,58 92,58 72,72 80,96 60,82 40,96 48,72 28,58 52,58"
+  "polygon 60,36 92,96 28,96" "rectangle 32,40 88,96" "polygon 60,36 92,66 60,98 28,66" "ellipse 60,68 38,24 0,360")
+hard=("#d00000" "#06d6a0" "#118ab2" "#ffd166" "#8338ec" "#fb5607")
+dirs gfx/animki/01 gfx/animki/02 gfx/animkiHi/01 gfx/animkiHi/02 gfx/animki/levmenu/00 gfx/animki/levmenu/01 \
+  gfx/animki/levmenu/02 gfx/animki/score gfx/animki/00/score wav/animki/levmenu
+# The first edition: shapes (level 1) and numbers (level 2); the hard variant
+# ("Master") on dark cards, letters on both levels.
+cards_back gfx/animki/back.bmp "#ffd6e0" "#c1e1ff" "#5e60ce" "?"
+card_frame gfx/animki/frame1.bmp yellow
+card_frame gfx/animki/frame2.bmp "#ff9f1c"
+cards_back gfx/animkiHi/back.bmp "#0b132b" "#3a506b" "#1c2541" "!"
+card_frame gfx/animkiHi/frame1.bmp "#6fffe9"
+card_frame gfx/animkiHi/frame2.bmp "#ff006e"
+letters=(A B C D E F)
 for i in 1 2 3 4 5 6; do
-  convert -size 120x110 xc:"#c1e1ff" +antialias -fill white -draw "roundrectangle 6,6 113,103 14,14" \
-    -font "$font" -pointsize 64 -fill "${numbers[$((i - 1))]}" -gravity center -annotate +0+0 "$i" \
-    -type TrueColor BMP3:"$a/02/k-$i.bmp"
+  face "gfx/animki/01/k-$i.bmp" "${easy[$((i - 1))]}" -fill "${easy[$((i - 1))]}" -draw "${shapes[$((i - 1))]}"
+  face "gfx/animki/02/k-$i.bmp" "${easy[$((i - 1))]}" -font "$font" -pointsize 60 -fill "${easy[$((i - 1))]}" \
+    -gravity center -annotate +0+12 "$i"
+  for l in 01 02; do
+    face "gfx/animkiHi/$l/a0$i.bmp" "${hard[$((i - 1))]}" -font "$font" -pointsize 60 -fill "${hard[$((i - 1))]}" \
+      -gravity center -annotate +0+12 "${letters[$((i - 1))]}$((10#$l))"
+  done
 done
-# The level menu: two previews drawn on its background.
-a="$out/gfx/animki"
-convert -size 640x480 gradient:"#ffd6e0-#c1e1ff" +antialias -fill "#5e60ce" -draw "roundrectangle 80,120 300,300 16,16" \
-  -draw "roundrectangle 340,120 560,300 16,16" -font "$font" -pointsize 40 -fill white \
-  -annotate +150+225 "1" -annotate +410+225 "2" -pointsize 30 -fill "#3c096c" -annotate +230+380 "Choose a level" \
-  -type TrueColor BMP3:"$a/levmenu/back.bmp"
+# The level menu: two previews drawn on its background; the switches above.
+preview_back() {  # file, caption, first level
+  convert -size 640x480 gradient:"#ffd6e0-#c1e1ff" +antialias -fill "#5e60ce" -draw "roundrectangle 80,120 300,300 16,16" \
+    -draw "roundrectangle 340,120 560,300 16,16" -font "$font" -pointsize 40 -fill white \
+    -annotate +165+225 "$3" -annotate +425+225 "$(($3 + 1))" -pointsize 30 -fill "#3c096c" -annotate +200+345 "$2" \
+    -type TrueColor BMP3:"$out/$1"
+}
+preview_back gfx/animki/levmenu/back.bmp "Choose a level" 1
 for f in 1 2; do
   colour=(x yellow "#ff9f1c")
   convert -size 220x180 xc:magenta +antialias -fill none -stroke "${colour[$f]}" -strokewidth 8 \
-    -draw "roundrectangle 4,4 215,175 16,16" -type TrueColor BMP3:"$a/levmenu/frame0$f.bmp"
+    -draw "roundrectangle 4,4 215,175 16,16" -type TrueColor BMP3:"$out/gfx/animki/levmenu/frame0$f.bmp"
 done
-# The score table's background.
-convert -size 640x480 gradient:"#3c096c-#7b2cbf" -font "$font" -pointsize 34 -fill white -gravity north \
-  -annotate +0+40 "Best times" -type TrueColor BMP3:"$a/score/back.bmp"
+# The second edition's level choice: three sets of two levels, a button each.
+for s in 0 1 2; do
+  preview_back "gfx/animki/levmenu/0$s/back.bmp" "Cards 2: set $((s + 1))" $((2 * s + 1))
+  button3 "gfx/animki/levmenu/button_0${s}_" 70 50 "#f15bb5" "$((s + 1))" 24
+  say pl "wav/animki/levmenu/0$s.wav" "Zestaw $((s + 1))"
+done
+say pl wav/animki/levmenu/help.wav "Wybierz poziom i kliknij obrazek."
+# Its faces: level n from gfx\animki\SS\PP (set (n - 1) / 5, picture (n - 1) % 5 + 1),
+# the pictures of the first edition again.
+for n in 1 2 3 4 5 6; do
+  # (dirs uses the name d itself.)
+  easyat=$(printf "gfx/animki/%02d/%02d" $(((n - 1) / 5)) $(((n - 1) % 5 + 1)))
+  hardat=${easyat/animki/animkiHi}
+  dirs "$easyat" "$hardat"
+  for i in 1 2 3 4 5 6; do
+    cp "$out/gfx/animki/0$((2 - n % 2))/k-$i.bmp" "$out/$easyat/k-$i.bmp"
+    cp "$out/gfx/animkiHi/0$((2 - n % 2))/a0$i.bmp" "$out/$hardat/a0$i.bmp"
+  done
+done
+# The score tables' backgrounds (the second edition's under animki\00).
+for f in gfx/animki/score/back.bmp gfx/animki/00/score/back.bmp; do
+  convert -size 640x480 gradient:"#3c096c-#7b2cbf" -font "$font" -pointsize 34 -fill white -gravity northeast \
+    -annotate +60+30 "Best times" -type TrueColor BMP3:"$out/$f"
+done
 say pl wav/animki/ok.wav "Para!"
+tone wav/animki/next.wav 660 0.15
+tone wav/animki/prev.wav 440 0.15
+say pl wav/animki/help.wav "Odwróć dwie karty. Znajdź wszystkie pary."
+# The bar's score button and the level badges (only the cards use them here).
+button3 gfx/common/lista 90 60 "#ff006e" "Scores" 18
+# The badges stand unkeyed on the second edition's board and keyed by their
+# top-left pixel in the first edition's bar: a dark frame that may go.
+for b in "latwe00 #43a047 Easy" "mistrz00 #e53935 Master"; do
+  set -- $b
+  bmp24 "gfx/common/$1.bmp" -size 70x40 xc:"#1b1b3a" +antialias -fill "$2" -draw "rectangle 2,2 67,37" \
+    -font "$font" -pointsize 16 -fill white -gravity center -annotate +0+0 "$3"
+done
+say pl wav/common/score.wav "Najlepsze wyniki"
 
 # Spot the difference: two pictures of 249 x 300 side by side, and a mask of
 # the left one, black but for one colour per difference.
