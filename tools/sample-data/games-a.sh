@@ -1,7 +1,8 @@
 # Games A, behind the story menu (BAJKI_MENU, its seven entries in
 # sample-data/games-a.vkz): memory cards (with a level menu, the difficulty
 # switches and the score table) and spot the difference.
-# Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, wav\animki, gfx\pict, wav\pict.
+# Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, gfx\animkiHi, wav\animki, gfx\pict, wav\pict,
+# and the games' own menus gfx\ANIMKI_MENU, wav\ANIMKI_MENU, gfx\PICT_MENU, wav\PICT_MENU.
 source "$(dirname "$0")/lib.sh"
 dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict
 
@@ -157,18 +158,49 @@ convert -size 249x300 xc:white +antialias "${scene2[@]}" -fill "#8ac926" -draw "
 convert -size 249x300 xc:black +antialias -fill "rgb(255,0,0)" -draw "ellipse 180,120 36,42 0,360" \
   -fill "rgb(0,255,0)" -draw "ellipse 200,30 40,24 0,360" -fill "rgb(0,0,255)" -draw "circle 40,252 40,222" \
   -type TrueColor BMP3:"$d/02-M.bmp"
-# The "found" mark is a short film (30 x 30, keyed on its top-left pixel),
-# made when the trovik-mkav tool has been built (TROVIK_MKAV or a build tree).
-mkav=${TROVIK_MKAV:-$(ls build*/tools/trovik-mkav 2>/dev/null | head -n 1 || true)}
-if [ -n "$mkav" ] && [ -x "$mkav" ]; then
-  tmp=$(mktemp -d)
-  for f in 1 2 3 4; do
-    convert -size 30x30 xc:magenta +antialias -fill none -stroke "#2b9348" -strokewidth 4 \
-      -draw "circle 15,15 15,$((15 - 3 * f - 1))" -type TrueColor BMP3:"$tmp/b$f.bmp"
-  done
-  "$mkav" "$d/bingo.av" --fps 12 "$tmp"/b1.bmp "$tmp"/b2.bmp "$tmp"/b3.bmp "$tmp"/b4.bmp >/dev/null
-  rm -rf "$tmp"
-fi
+# The "found" mark is a short film (30 x 30, keyed on its top-left pixel).
+for f in 1 2 3 4; do
+  convert -size 30x30 xc:magenta +antialias -fill none -stroke "#2b9348" -strokewidth 4 \
+    -draw "circle 15,15 15,$((15 - 3 * f - 1))" -type TrueColor BMP3:"$scratch/b$f.bmp"
+done
+film gfx/pict/bingo.av raw 12 "$scratch"/b{1,2,3,4}.bmp
+# Three apples stand for the wrong clicks allowed; a wrong click eats one
+# (a film of 6 frames, its first frame the whole apple).
+for f in 0 1 2 3 4 5; do
+  convert -size 36x36 xc:magenta +antialias -fill "#d62828" -draw "circle 18,20 18,5" -fill "#2d6a4f" \
+    -draw "ellipse 22,5 6,3 0,360" -fill magenta -draw "circle 36,$((20 - 2 * f)) 36,$((20 - 2 * f - 6 * f))" \
+    -type TrueColor BMP3:"$scratch/apple$f.bmp"
+done
+film gfx/pict/japko.av raw 12 "$scratch"/apple{0,1,2,3,4,5}.bmp
+noise wav/pict/jablko01.wav 0.2
+# The second edition, behind a set-based level choice: the same pictures in
+# set 00 as 8-bit palette BMPs on a JPEG background of its own; it ends by
+# itself when the last difference is found (NoHura).
+section_menu PICT_MENU "Spot the difference" "#0077b6" "Spot" "Spot 2"
+dirs gfx/pict/00 gfx/pict/levmenu/00 gfx/pict/levmenu/01 gfx/pict/levmenu/02 wav/pict/levmenu
+jpeg gfx/pict/00/back.jpg -size 640x480 gradient:"#ffe5ec-#ffc2d1" +antialias -fill "#9d0208" \
+  -draw "roundrectangle 58,46 322,362 12,12" -draw "roundrectangle 317,46 581,362 12,12" \
+  -font "$font" -pointsize 26 -fill "#9d0208" -annotate +130+32 "Spot 2: find them all"
+for p in 01 02; do
+  bmp8 "gfx/pict/00/$p.bmp" "$out/gfx/pict/$p.bmp"
+  bmp8 "gfx/pict/00/${p}A.bmp" "$out/gfx/pict/${p}A.bmp"
+  cp "$out/gfx/pict/$p-M.bmp" "$out/gfx/pict/00/$p-M.bmp"
+done
+cp "$out/gfx/pict/japko.av" "$out/gfx/pict/00/japko.av"
+for s in 0 1 2; do
+  bmp24 "gfx/pict/levmenu/0$s/back.bmp" -size 640x480 gradient:"#ffe5ec-#ffc2d1" +antialias -fill "#9d0208" \
+    -draw "roundrectangle 80,120 300,300 16,16" -draw "roundrectangle 340,120 560,300 16,16" -font "$font" \
+    -pointsize 40 -fill white -annotate +165+225 "$((2 * s + 1))" -annotate +425+225 "$((2 * s + 2))" \
+    -pointsize 30 -fill "#9d0208" -annotate +200+345 "Spot 2: set $((s + 1))"
+  button3 "gfx/pict/levmenu/button_0${s}_" 70 50 "#0077b6" "$((s + 1))" 24
+  say pl "wav/pict/levmenu/0$s.wav" "Zestaw $((s + 1))"
+done
+for f in 1 2; do
+  colour=(x yellow "#ff9f1c")
+  bmp24 "gfx/pict/levmenu/frame0$f.bmp" -size 220x180 xc:magenta +antialias -fill none -stroke "${colour[$f]}" \
+    -strokewidth 8 -draw "roundrectangle 4,4 215,175 16,16"
+done
+say pl wav/pict/levmenu/help.wav "Wybierz obrazek."
 for i in 01 02 03; do say pl "wav/pict/bingo$i.wav" "Jest!"; done
 say pl wav/pict/help.wav "Znajdź trzy różnice między obrazkami."
 tone wav/pict/next.wav 660 0.15
