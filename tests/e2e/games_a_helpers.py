@@ -150,3 +150,37 @@ def enter_high_score(s, name, what):
     s.click(x, y)
     s.wait_until(lambda i: not e.colour_near(i, 320, 2, SCORE_TOP, 30), "the score screen to close")
     return typed
+
+
+# --- labyrinths -----------------------------------------------------------------
+def maze_point(c, r):
+    """The flower of cell (c, r) of the 8 x 6 board, on the screen (the
+    board trapezoid (40, 0) (600, 0) (0, 440) (640, 440))."""
+    x, y = 640 * (c + 1) // 8 - 14, 440 * (r + 1) // 6 - 13
+    ax, bx = 40 + 560 * x // 640, 640 * x // 640
+    return ax + (bx - ax) * y // 440, y
+
+
+BALL = (114, 9, 183)
+
+
+def ball_cell(image):
+    """The cell the red ball stands in, or None."""
+    at = image.find(BALL, 30, (0, 0, 640, 440))
+    if at is None:
+        return None
+    x, y = at
+    r = y * 6 // 440
+    left = 40 + (0 - 40) * y // 440
+    right = 600 + (640 - 600) * y // 440
+    return (x - left) * 640 // (right - left) * 8 // 640, r
+
+
+def walk_ball(s, path, what):
+    """Clicks the flowers of the cells on the path one by one, waiting for
+    the ball to arrive at each (the last may end the screen)."""
+    for i, (c, r) in enumerate(path):
+        s.click(*maze_point(c, r))
+        s.move(620, 470)
+        if i + 1 < len(path):
+            s.wait_until(lambda im: ball_cell(im) == (c, r), "the ball in cell %d,%d of %s" % (c, r, what), timeout=10)

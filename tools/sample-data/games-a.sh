@@ -1,8 +1,9 @@
 # Games A, behind the story menu (BAJKI_MENU, its seven entries in
-# sample-data/games-a.vkz): memory cards (with a level menu, the difficulty
-# switches and the score table) and spot the difference.
+# sample-data/games-a.vkz): memory cards, spot the difference and the
+# labyrinth, each in two editions behind a section menu of its own.
 # Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, gfx\animkiHi, wav\animki, gfx\pict, wav\pict,
-# and the games' own menus gfx\ANIMKI_MENU, wav\ANIMKI_MENU, gfx\PICT_MENU, wav\PICT_MENU.
+# gfx\Lab, avi\Lab, wav\Lab, and the games' own menus gfx\ANIMKI_MENU, wav\ANIMKI_MENU,
+# gfx\PICT_MENU, wav\PICT_MENU, gfx\LAB_MENU, wav\LAB_MENU.
 source "$(dirname "$0")/lib.sh"
 dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict
 
@@ -205,3 +206,110 @@ for i in 01 02 03; do say pl "wav/pict/bingo$i.wav" "Jest!"; done
 say pl wav/pict/help.wav "Znajdź trzy różnice między obrazkami."
 tone wav/pict/next.wav 660 0.15
 tone wav/pict/prev.wav 440 0.15
+
+# Labyrinths: a board of 8 x 6 cells (640 x 440) seen in a mild perspective
+# (the far edge narrower); walls are blocks, and every free cell has a
+# flower in its lower right corner: the mask (walls and flowers on magenta)
+# takes the clicks there and covers the ball where walls stand before it.
+# The first edition behind its level menu (gfx\Lab), the second (sets of
+# five, gfx\Lab\00) behind the set-based level choice.
+dirs gfx/Lab/00 gfx/Lab/levmenu/00 gfx/Lab/levmenu/01 gfx/Lab/levmenu/02 avi/Lab avi/Lab/00 wav/Lab \
+  wav/Lab/00 wav/Lab/levmenu
+maze() {  # folder, number, rows...
+  local at=$1 n=$2; shift 2
+  { echo "8 6"; printf '%s\n' "$@"; } >"$out/$at/lab$n.txt"
+  local draws
+  draws=$(python3 - "$@" <<'EOF'
+import sys
+rows = sys.argv[1:]
+W, H, C, R = 640, 440, 8, 6
+def m(x, y):  # the board trapezoid (40,0) (600,0) (0,440) (640,440)
+    ax = 40 + 560 * x // W
+    bx = 640 * x // W
+    return ax + (bx - ax) * y // H, y
+def cell(c, r, inset=0):
+    x0, y0, x1, y1 = W * c // C + inset, H * r // R + inset, W * (c + 1) // C - inset, H * (r + 1) // R - inset
+    return " ".join("%d,%d" % m(x, y) for x, y in ((x0, y0), (x1, y0), (x1, y1), (x0, y1)))
+floor, walls, tops, flowers = [], [], [], []
+for r, row in enumerate(rows):
+    for c, ch in enumerate(row.lower()):
+        if ch == "x":
+            walls.append("polygon " + cell(c, r))
+            tops.append("polygon " + cell(c, r, 8))
+        else:
+            floor.append("polygon " + cell(c, r))
+            x, y = m(W * (c + 1) // C - 14, H * (r + 1) // R - 13)
+            flowers.append("circle %d,%d %d,%d" % (x, y, x, y - 7))
+print("|".join([" ".join(floor), " ".join(walls), " ".join(tops), " ".join(flowers)]))
+EOF
+)
+  IFS='|' read -r floor walls tops flowers <<<"$draws"
+  local pieces=(-fill "#6d4c41" -draw "$walls" -fill "#a1887f" -draw "$tops" -fill "#ff4d6d" -draw "$flowers")
+  convert -size 640x440 xc:"#1b4332" +antialias -fill "#b7e4c7" -draw "$floor" "${pieces[@]}" \
+    -type TrueColor BMP3:"$out/$at/lab$n.bmp"
+  convert -size 640x440 xc:magenta +antialias "${pieces[@]}" -type TrueColor BMP3:"$out/$at/mask$n.bmp"
+}
+maze1=(xxxxxxxx xs..x..x xxx.x.xx xg.....x x.xxxxkx xxxxxxxx)
+maze2=(xxxxxxxx xs.x...x x..x.x.x xx...x.x xg.xxxkx xxxxxxxx)
+maze gfx/Lab 01 "${maze1[@]}"
+maze gfx/Lab 02 "${maze2[@]}"
+maze gfx/Lab/00 01 "${maze2[@]}"
+maze gfx/Lab/00 02 "${maze1[@]}"
+for at in gfx/Lab gfx/Lab/00; do
+  bmp24 "$at/back.bmp" -size 640x40 gradient:"#2d6a4f-#1b4332"
+  # Gerda and Kai: figures on a magenta key, 8-bit RLE.
+  bmprle "$at/gerda.bmp" -size 30x50 xc:magenta +antialias -fill "#f28482" -draw "polygon 15,18 3,49 27,49" \
+    -fill "#ffcdb2" -draw "circle 15,11 15,3" -fill "#6d597a" -draw "rectangle 8,2 22,6"
+  bmprle "$at/kai.bmp" -size 30x50 xc:magenta +antialias -fill "#4361ee" -draw "rectangle 6,18 24,49" \
+    -fill "#ffcdb2" -draw "circle 15,11 15,3" -fill "#ffb703" -draw "rectangle 8,1 22,5"
+  bmp24 "$at/frame.bmp" -size 300x220 xc:"#ffd60a" +antialias -fill magenta -draw "rectangle 10,10 289,209" \
+    -fill magenta -draw "point 0,0"
+done
+# The ball rolls through four frames of a film each way (raw, keyed by its
+# corner); the finish is a Cinepak film with its soundtrack.
+for f in 0 1 2 3; do
+  convert -size 26x26 xc:magenta +antialias -fill "#7209b7" -draw "circle 13,13 13,1" -fill white \
+    -draw "circle $((7 + 4 * f)),10 $((7 + 4 * f)),7" -type TrueColor BMP3:"$scratch/kula$f.bmp"
+  convert -size 26x26 xc:magenta +antialias -fill "#7209b7" -draw "circle 13,13 13,1" -fill white \
+    -draw "circle 10,$((7 + 4 * f)) 10,$((4 + 4 * f))" -type TrueColor BMP3:"$scratch/kulb$f.bmp"
+done
+for f in 0 1 2 3 4 5 6 7; do
+  convert -size 280x200 xc:"#caf0f8" +antialias -fill "#ffb703" -draw "circle 140,100 140,$((90 - 8 * f))" \
+    -font "$font" -pointsize 30 -fill "#9d0208" -gravity south -annotate +0+10 "Kai is found!" \
+    -type TrueColor BMP3:"$scratch/fin$f.bmp"
+done
+espeak-ng -v pl -s 160 -w "$scratch/fin.wav" "Brawo! Kula doturlała się do Kaja."
+sox -q "$scratch/fin.wav" -r 22050 -c 1 -b 16 "$scratch/fin22.wav"
+for at in Lab Lab/00; do
+  film "avi/$at/kula.av" raw 8 "$scratch"/kula{0,1,2,3}.bmp
+  film "avi/$at/kula2.av" raw 8 "$scratch"/kulb{0,1,2,3}.bmp
+  film "avi/$at/finish.av" cinepak 4 --wav "$scratch/fin22.wav" "$scratch"/fin{0,1,2,3,4,5,6,7}.bmp
+  noise "wav/$at/kula.wav" 0.6
+done
+png gfx/Lab/help.png -size 640x440 xc:"#fefae0" -font "$font" -pointsize 28 -fill "#283618" -gravity center \
+  -annotate +0+0 "Click a flower:\nthe ball rolls there.\nBring it to Kai!"
+say pl wav/Lab/help.wav "Kliknij kwiatek, a kula potoczy się do niego. Doprowadź ją do Kaja."
+tone wav/Lab/next.wav 660 0.15
+tone wav/Lab/prev.wav 440 0.15
+# The level menus: previews of the two mazes (the first edition), and three
+# sets (the second).
+lab_previews() {  # file, caption, first level, folder of its mazes
+  convert -size 640x480 gradient:"#d8f3dc-#95d5b2" +antialias \
+    \( "$out/$4/lab01.bmp" -resize 220x151! \) -geometry +80+134 -composite \
+    \( "$out/$4/lab02.bmp" -resize 220x151! \) -geometry +340+134 -composite \
+    -font "$font" -pointsize 30 -fill "#1b4332" -annotate +165+125 "$3" -annotate +425+125 "$(($3 + 1))" \
+    -annotate +200+345 "$2" -type TrueColor BMP3:"$out/$1"
+}
+lab_previews gfx/Lab/levmenu/back.bmp "Choose a maze" 1 gfx/Lab
+for s in 0 1 2; do
+  lab_previews "gfx/Lab/levmenu/0$s/back.bmp" "Maze 2: set $((s + 1))" $((2 * s + 1)) gfx/Lab/00
+  button3 "gfx/Lab/levmenu/button_0${s}_" 70 50 "#2d6a4f" "$((s + 1))" 24
+  say pl "wav/Lab/levmenu/0$s.wav" "Zestaw $((s + 1))"
+done
+for f in 1 2; do
+  colour=(x yellow "#ff9f1c")
+  bmp24 "gfx/Lab/levmenu/frame0$f.bmp" -size 220x180 xc:magenta +antialias -fill none -stroke "${colour[$f]}" \
+    -strokewidth 8 -draw "roundrectangle 4,4 215,175 16,16"
+done
+say pl wav/Lab/levmenu/help.wav "Wybierz labirynt."
+section_menu LAB_MENU "Mazes" "#2d6a4f" "Maze" "Maze 2"
