@@ -1,21 +1,28 @@
-"""Spot the difference behind the story menu of Games A: the three
-differences of the first picture found, the second picture follows."""
+"""Spot the difference, first edition, behind Games A: a wrong click eats an
+apple; the three differences of the first picture found and marked; the
+second picture follows."""
 import trovik_e2e as e
+import games_a_helpers as g
 
-STORY = (90, 24, 154)
+PICT_MENU = (0, 119, 182)
 FIRST_SKY = (142, 202, 230)
 SECOND_SKY = (189, 224, 254)
+APPLE = (214, 40, 40)
+APPLES = (0, 270, 45, 400)
 
 
 def test(s):
-    e.to_main_menu(s)
-    e.choose(s, e.MAIN_MENU["games_a"], "the Games A button")
-    s.wait_until(lambda i: e.colour_near(i, 320, 2, STORY), "the story menu", timeout=30)
-    s.wait_for_colour((123, 44, 191), "the story menu's entries", 20, (380, 290, 490, 380))
-    s.click(436, 339)
+    g.to_games_menu(s, "spot", PICT_MENU)
+    s.click(*e.section_entry(0))
     game = s.wait_until(lambda i: e.colour_near(i, 76, 64, FIRST_SKY), "the first picture", timeout=30)
     e.time.sleep(0.5)
     s.compare_with_reference("spot-difference", s.screenshot("first"), 0.04)
+    apples = s.grab().count(APPLE, 30, APPLES)
+    if apples < 1500:
+        raise e.Failure("the three apples are not shown (%d apple pixels)" % apples)
+    s.click(86, 74)  # the same in both pictures: a wrong click
+    s.move(620, 300)
+    s.wait_until(lambda i: i.count(APPLE, 30, APPLES) < apples - 150, "an apple to be eaten", timeout=5)
     for x, y in ((266, 104), (106, 324), (214, 242)):
         s.click(x, y)
         e.time.sleep(0.6)
@@ -26,9 +33,8 @@ def test(s):
     s.click(590, 455)
     s.wait_until(lambda i: e.colour_near(i, 76, 64, SECOND_SKY), "the second picture", timeout=30)
     s.screenshot("second")
-    missing = s.missing_files()
-    if missing:
-        raise e.Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
+    g.sound_heard(s)
+    g.no_missing_files(s)
 
 
 e.main_test(test)

@@ -1,10 +1,11 @@
 # Games A, behind the story menu (BAJKI_MENU, its seven entries in
-# sample-data/games-a.vkz): memory cards (with a level menu, the difficulty
-# switches and the score table) and spot the difference.
-# Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, wav\animki, gfx\pict, wav\pict.
+# sample-data/games-a.vkz): memory cards, spot the difference and the
+# labyrinth, each in two editions behind a section menu of its own.
+# Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, gfx\animkiHi, wav\animki, gfx\pict, wav\pict,
+# gfx\Lab, avi\Lab, wav\Lab, and the games' own menus gfx\ANIMKI_MENU, wav\ANIMKI_MENU,
+# gfx\PICT_MENU, wav\PICT_MENU, gfx\LAB_MENU, wav\LAB_MENU.
 source "$(dirname "$0")/lib.sh"
-dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki/01 gfx/animki/02 gfx/animki/levmenu gfx/animki/score wav/animki \
-  gfx/pict wav/pict
+dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict
 
 # The story menu: seven entries of a fixed layout, the exit and its question.
 m=gfx/BAJKI_MENU
@@ -27,55 +28,105 @@ say_ima pl wav/bajki_menu/askexit.wav "Czy chcesz wyjść?"
 say pl wav/bajki_menu/tak.wav "Tak"
 say pl wav/bajki_menu/nie.wav "Nie"
 
-# Memory cards: 4 x 3 cards of 120 x 110 from (80, 40); the closed cards are
-# drawn on the background, an open card shows its face under "frame2".
-a="$out/gfx/animki"
-draw=""
-for c in 0 1 2 3; do for r in 0 1 2; do
-  x=$((80 + 120 * c + 6)); y=$((40 + 110 * r + 6))
-  draw="$draw roundrectangle $x,$y $((x + 107)),$((y + 97)) 14,14"
-done; done
-convert -size 640x480 gradient:"#ffd6e0-#c1e1ff" +antialias -fill "#5e60ce" -stroke white -strokewidth 3 \
-  -draw "$draw" -stroke none -font "$font" -pointsize 44 -fill white \
-  $(for c in 0 1 2 3; do for r in 0 1 2; do echo "-annotate +$((80 + 120 * c + 46))+$((40 + 110 * r + 72)) ?"; done; done) \
-  -type TrueColor BMP3:"$a/back.bmp"
+# Memory cards, in two editions behind a menu of their own (ANIMKI_MENU):
+# 4 x 3 cards of 120 x 110 from (80, 40). The closed cards are drawn on the
+# background; an open card shows its face under "frame2". Every face carries
+# a band of its own colour across its top (a test reads it at (60, 22)).
+section_menu ANIMKI_MENU "Memory cards" "#5e60ce" "Cards" "Cards 2"
+cards_back() {  # file, top colour, bottom colour, card colour, mark
+  local draw="" c r x y
+  for c in 0 1 2 3; do for r in 0 1 2; do
+    x=$((80 + 120 * c + 6)); y=$((40 + 110 * r + 6))
+    draw="$draw roundrectangle $x,$y $((x + 107)),$((y + 97)) 14,14"
+  done; done
+  convert -size 640x480 gradient:"$2-$3" +antialias -fill "$4" -stroke white -strokewidth 3 \
+    -draw "$draw" -stroke none -font "$font" -pointsize 44 -fill white \
+    $(for c in 0 1 2 3; do for r in 0 1 2; do echo "-annotate +$((80 + 120 * c + 46))+$((40 + 110 * r + 72)) $5"; done; done) \
+    -type TrueColor BMP3:"$out/$1"
+}
 card_frame() {  # file, colour
   convert -size 120x110 xc:magenta +antialias -fill none -stroke "$2" -strokewidth 6 \
-    -draw "roundrectangle 6,6 113,103 14,14" -type TrueColor BMP3:"$1"
+    -draw "roundrectangle 6,6 113,103 14,14" -type TrueColor BMP3:"$out/$1"
 }
-card_frame "$a/frame1.bmp" yellow
-card_frame "$a/frame2.bmp" "#ff9f1c"
-face() {  # file, draw colour, draw primitive
-  convert -size 120x110 xc:"#c1e1ff" +antialias -fill white -draw "roundrectangle 6,6 113,103 14,14" \
-    -fill "$2" -draw "$3" -type TrueColor BMP3:"$1"
+face() {  # file, colour, ImageMagick drawing arguments...
+  local f=$1 c=$2; shift 2
+  convert -size 120x110 xc:white +antialias -fill "$c" -draw "rectangle 14,14 105,30" "$@" -type TrueColor BMP3:"$out/$f"
 }
-face "$a/01/k-1.bmp" "#e63946" "circle 60,55 60,25"
-face "$a/01/k-2.bmp" "#ffb703" "polygon 60,20 69,45 96,45 74,61 82,88 60,72 38,88 46,61 24,45 51,45"
-face "$a/01/k-3.bmp" "#2a9d8f" "polygon 60,22 95,88 25,88"
-face "$a/01/k-4.bmp" "#457b9d" "rectangle 30,25 90,85"
-face "$a/01/k-5.bmp" "#9b5de5" "polygon 60,20 95,55 60,90 25,55"
-face "$a/01/k-6.bmp" "#f77f00" "ellipse 60,55 38,22 0,360"
-numbers=("#e63946" "#ffb703" "#2a9d8f" "#457b9d" "#9b5de5" "#f77f00")
+easy=("#e63946" "#ffb703" "#2a9d8f" "#457b9d" "#9b5de5" "#f77f00")
+shapes=("circle 60,68 60,42" "polygon 60,36 68,58 92,58 72,72 80,96 60,82 40,96 48,72 28,58 52,58"
+  "polygon 60,36 92,96 28,96" "rectangle 32,40 88,96" "polygon 60,36 92,66 60,98 28,66" "ellipse 60,68 38,24 0,360")
+hard=("#d00000" "#06d6a0" "#118ab2" "#ffd166" "#8338ec" "#fb5607")
+dirs gfx/animki/01 gfx/animki/02 gfx/animkiHi/01 gfx/animkiHi/02 gfx/animki/levmenu/00 gfx/animki/levmenu/01 \
+  gfx/animki/levmenu/02 gfx/animki/score gfx/animki/00/score wav/animki/levmenu
+# The first edition: shapes (level 1) and numbers (level 2); the hard variant
+# ("Master") on dark cards, letters on both levels.
+cards_back gfx/animki/back.bmp "#ffd6e0" "#c1e1ff" "#5e60ce" "?"
+card_frame gfx/animki/frame1.bmp yellow
+card_frame gfx/animki/frame2.bmp "#ff9f1c"
+cards_back gfx/animkiHi/back.bmp "#0b132b" "#3a506b" "#1c2541" "!"
+card_frame gfx/animkiHi/frame1.bmp "#6fffe9"
+card_frame gfx/animkiHi/frame2.bmp "#ff006e"
+letters=(A B C D E F)
 for i in 1 2 3 4 5 6; do
-  convert -size 120x110 xc:"#c1e1ff" +antialias -fill white -draw "roundrectangle 6,6 113,103 14,14" \
-    -font "$font" -pointsize 64 -fill "${numbers[$((i - 1))]}" -gravity center -annotate +0+0 "$i" \
-    -type TrueColor BMP3:"$a/02/k-$i.bmp"
+  face "gfx/animki/01/k-$i.bmp" "${easy[$((i - 1))]}" -fill "${easy[$((i - 1))]}" -draw "${shapes[$((i - 1))]}"
+  face "gfx/animki/02/k-$i.bmp" "${easy[$((i - 1))]}" -font "$font" -pointsize 60 -fill "${easy[$((i - 1))]}" \
+    -gravity center -annotate +0+12 "$i"
+  for l in 01 02; do
+    face "gfx/animkiHi/$l/a0$i.bmp" "${hard[$((i - 1))]}" -font "$font" -pointsize 60 -fill "${hard[$((i - 1))]}" \
+      -gravity center -annotate +0+12 "${letters[$((i - 1))]}$((10#$l))"
+  done
 done
-# The level menu: two previews drawn on its background.
-a="$out/gfx/animki"
-convert -size 640x480 gradient:"#ffd6e0-#c1e1ff" +antialias -fill "#5e60ce" -draw "roundrectangle 80,120 300,300 16,16" \
-  -draw "roundrectangle 340,120 560,300 16,16" -font "$font" -pointsize 40 -fill white \
-  -annotate +150+225 "1" -annotate +410+225 "2" -pointsize 30 -fill "#3c096c" -annotate +230+380 "Choose a level" \
-  -type TrueColor BMP3:"$a/levmenu/back.bmp"
+# The level menu: two previews drawn on its background; the switches above.
+preview_back() {  # file, caption, first level
+  convert -size 640x480 gradient:"#ffd6e0-#c1e1ff" +antialias -fill "#5e60ce" -draw "roundrectangle 80,120 300,300 16,16" \
+    -draw "roundrectangle 340,120 560,300 16,16" -font "$font" -pointsize 40 -fill white \
+    -annotate +165+225 "$3" -annotate +425+225 "$(($3 + 1))" -pointsize 30 -fill "#3c096c" -annotate +200+345 "$2" \
+    -type TrueColor BMP3:"$out/$1"
+}
+preview_back gfx/animki/levmenu/back.bmp "Choose a level" 1
 for f in 1 2; do
   colour=(x yellow "#ff9f1c")
   convert -size 220x180 xc:magenta +antialias -fill none -stroke "${colour[$f]}" -strokewidth 8 \
-    -draw "roundrectangle 4,4 215,175 16,16" -type TrueColor BMP3:"$a/levmenu/frame0$f.bmp"
+    -draw "roundrectangle 4,4 215,175 16,16" -type TrueColor BMP3:"$out/gfx/animki/levmenu/frame0$f.bmp"
 done
-# The score table's background.
-convert -size 640x480 gradient:"#3c096c-#7b2cbf" -font "$font" -pointsize 34 -fill white -gravity north \
-  -annotate +0+40 "Best times" -type TrueColor BMP3:"$a/score/back.bmp"
+# The second edition's level choice: three sets of two levels, a button each.
+for s in 0 1 2; do
+  preview_back "gfx/animki/levmenu/0$s/back.bmp" "Cards 2: set $((s + 1))" $((2 * s + 1))
+  button3 "gfx/animki/levmenu/button_0${s}_" 70 50 "#f15bb5" "$((s + 1))" 24
+  say pl "wav/animki/levmenu/0$s.wav" "Zestaw $((s + 1))"
+done
+say pl wav/animki/levmenu/help.wav "Wybierz poziom i kliknij obrazek."
+# Its faces: level n from gfx\animki\SS\PP (set (n - 1) / 5, picture (n - 1) % 5 + 1),
+# the pictures of the first edition again.
+for n in 1 2 3 4 5 6; do
+  # (dirs uses the name d itself.)
+  easyat=$(printf "gfx/animki/%02d/%02d" $(((n - 1) / 5)) $(((n - 1) % 5 + 1)))
+  hardat=${easyat/animki/animkiHi}
+  dirs "$easyat" "$hardat"
+  for i in 1 2 3 4 5 6; do
+    cp "$out/gfx/animki/0$((2 - n % 2))/k-$i.bmp" "$out/$easyat/k-$i.bmp"
+    cp "$out/gfx/animkiHi/0$((2 - n % 2))/a0$i.bmp" "$out/$hardat/a0$i.bmp"
+  done
+done
+# The score tables' backgrounds (the second edition's under animki\00).
+for f in gfx/animki/score/back.bmp gfx/animki/00/score/back.bmp; do
+  convert -size 640x480 gradient:"#3c096c-#7b2cbf" -font "$font" -pointsize 34 -fill white -gravity northeast \
+    -annotate +60+30 "Best times" -type TrueColor BMP3:"$out/$f"
+done
 say pl wav/animki/ok.wav "Para!"
+tone wav/animki/next.wav 660 0.15
+tone wav/animki/prev.wav 440 0.15
+say pl wav/animki/help.wav "Odwróć dwie karty. Znajdź wszystkie pary."
+# The bar's score button and the level badges (only the cards use them here).
+button3 gfx/common/lista 90 60 "#ff006e" "Scores" 18
+# The badges stand unkeyed on the second edition's board and keyed by their
+# top-left pixel in the first edition's bar: a dark frame that may go.
+for b in "latwe00 #43a047 Easy" "mistrz00 #e53935 Master"; do
+  set -- $b
+  bmp24 "gfx/common/$1.bmp" -size 70x40 xc:"#1b1b3a" +antialias -fill "$2" -draw "rectangle 2,2 67,37" \
+    -font "$font" -pointsize 16 -fill white -gravity center -annotate +0+0 "$3"
+done
+say pl wav/common/score.wav "Najlepsze wyniki"
 
 # Spot the difference: two pictures of 249 x 300 side by side, and a mask of
 # the left one, black but for one colour per difference.
@@ -108,19 +159,157 @@ convert -size 249x300 xc:white +antialias "${scene2[@]}" -fill "#8ac926" -draw "
 convert -size 249x300 xc:black +antialias -fill "rgb(255,0,0)" -draw "ellipse 180,120 36,42 0,360" \
   -fill "rgb(0,255,0)" -draw "ellipse 200,30 40,24 0,360" -fill "rgb(0,0,255)" -draw "circle 40,252 40,222" \
   -type TrueColor BMP3:"$d/02-M.bmp"
-# The "found" mark is a short film (30 x 30, keyed on its top-left pixel),
-# made when the trovik-mkav tool has been built (TROVIK_MKAV or a build tree).
-mkav=${TROVIK_MKAV:-$(ls build*/tools/trovik-mkav 2>/dev/null | head -n 1 || true)}
-if [ -n "$mkav" ] && [ -x "$mkav" ]; then
-  tmp=$(mktemp -d)
-  for f in 1 2 3 4; do
-    convert -size 30x30 xc:magenta +antialias -fill none -stroke "#2b9348" -strokewidth 4 \
-      -draw "circle 15,15 15,$((15 - 3 * f - 1))" -type TrueColor BMP3:"$tmp/b$f.bmp"
-  done
-  "$mkav" "$d/bingo.av" --fps 12 "$tmp"/b1.bmp "$tmp"/b2.bmp "$tmp"/b3.bmp "$tmp"/b4.bmp >/dev/null
-  rm -rf "$tmp"
-fi
+# The "found" mark is a short film (30 x 30, keyed on its top-left pixel).
+for f in 1 2 3 4; do
+  convert -size 30x30 xc:magenta +antialias -fill none -stroke "#2b9348" -strokewidth 4 \
+    -draw "circle 15,15 15,$((15 - 3 * f - 1))" -type TrueColor BMP3:"$scratch/b$f.bmp"
+done
+film gfx/pict/bingo.av raw 12 "$scratch"/b{1,2,3,4}.bmp
+# Three apples stand for the wrong clicks allowed; a wrong click eats one
+# (a film of 6 frames, its first frame the whole apple).
+for f in 0 1 2 3 4 5; do
+  convert -size 36x36 xc:magenta +antialias -fill "#d62828" -draw "circle 18,20 18,5" -fill "#2d6a4f" \
+    -draw "ellipse 22,5 6,3 0,360" -fill magenta -draw "circle 36,$((20 - 2 * f)) 36,$((20 - 2 * f - 6 * f))" \
+    -type TrueColor BMP3:"$scratch/apple$f.bmp"
+done
+film gfx/pict/japko.av raw 12 "$scratch"/apple{0,1,2,3,4,5}.bmp
+noise wav/pict/jablko01.wav 0.2
+# The second edition, behind a set-based level choice: the same pictures in
+# set 00 as 8-bit palette BMPs on a JPEG background of its own; it ends by
+# itself when the last difference is found (NoHura).
+section_menu PICT_MENU "Spot the difference" "#0077b6" "Spot" "Spot 2"
+dirs gfx/pict/00 gfx/pict/levmenu/00 gfx/pict/levmenu/01 gfx/pict/levmenu/02 wav/pict/levmenu
+jpeg gfx/pict/00/back.jpg -size 640x480 gradient:"#ffe5ec-#ffc2d1" +antialias -fill "#9d0208" \
+  -draw "roundrectangle 58,46 322,362 12,12" -draw "roundrectangle 317,46 581,362 12,12" \
+  -font "$font" -pointsize 26 -fill "#9d0208" -annotate +130+32 "Spot 2: find them all"
+for p in 01 02; do
+  bmp8 "gfx/pict/00/$p.bmp" "$out/gfx/pict/$p.bmp"
+  bmp8 "gfx/pict/00/${p}A.bmp" "$out/gfx/pict/${p}A.bmp"
+  cp "$out/gfx/pict/$p-M.bmp" "$out/gfx/pict/00/$p-M.bmp"
+done
+cp "$out/gfx/pict/japko.av" "$out/gfx/pict/00/japko.av"
+for s in 0 1 2; do
+  bmp24 "gfx/pict/levmenu/0$s/back.bmp" -size 640x480 gradient:"#ffe5ec-#ffc2d1" +antialias -fill "#9d0208" \
+    -draw "roundrectangle 80,120 300,300 16,16" -draw "roundrectangle 340,120 560,300 16,16" -font "$font" \
+    -pointsize 40 -fill white -annotate +165+225 "$((2 * s + 1))" -annotate +425+225 "$((2 * s + 2))" \
+    -pointsize 30 -fill "#9d0208" -annotate +200+345 "Spot 2: set $((s + 1))"
+  button3 "gfx/pict/levmenu/button_0${s}_" 70 50 "#0077b6" "$((s + 1))" 24
+  say pl "wav/pict/levmenu/0$s.wav" "Zestaw $((s + 1))"
+done
+for f in 1 2; do
+  colour=(x yellow "#ff9f1c")
+  bmp24 "gfx/pict/levmenu/frame0$f.bmp" -size 220x180 xc:magenta +antialias -fill none -stroke "${colour[$f]}" \
+    -strokewidth 8 -draw "roundrectangle 4,4 215,175 16,16"
+done
+say pl wav/pict/levmenu/help.wav "Wybierz obrazek."
 for i in 01 02 03; do say pl "wav/pict/bingo$i.wav" "Jest!"; done
 say pl wav/pict/help.wav "Znajdź trzy różnice między obrazkami."
 tone wav/pict/next.wav 660 0.15
 tone wav/pict/prev.wav 440 0.15
+
+# Labyrinths: a board of 8 x 6 cells (640 x 440) seen in a mild perspective
+# (the far edge narrower); walls are blocks, and every free cell has a
+# flower in its lower right corner: the mask (walls and flowers on magenta)
+# takes the clicks there and covers the ball where walls stand before it.
+# The first edition behind its level menu (gfx\Lab), the second (sets of
+# five, gfx\Lab\00) behind the set-based level choice.
+dirs gfx/Lab/00 gfx/Lab/levmenu/00 gfx/Lab/levmenu/01 gfx/Lab/levmenu/02 avi/Lab avi/Lab/00 wav/Lab \
+  wav/Lab/00 wav/Lab/levmenu
+maze() {  # folder, number, rows...
+  local at=$1 n=$2; shift 2
+  { echo "8 6"; printf '%s\n' "$@"; } >"$out/$at/lab$n.txt"
+  local draws
+  draws=$(python3 - "$@" <<'EOF'
+import sys
+rows = sys.argv[1:]
+W, H, C, R = 640, 440, 8, 6
+def m(x, y):  # the board trapezoid (40,0) (600,0) (0,440) (640,440)
+    ax = 40 + 560 * x // W
+    bx = 640 * x // W
+    return ax + (bx - ax) * y // H, y
+def cell(c, r, inset=0):
+    x0, y0, x1, y1 = W * c // C + inset, H * r // R + inset, W * (c + 1) // C - inset, H * (r + 1) // R - inset
+    return " ".join("%d,%d" % m(x, y) for x, y in ((x0, y0), (x1, y0), (x1, y1), (x0, y1)))
+floor, walls, tops, flowers = [], [], [], []
+for r, row in enumerate(rows):
+    for c, ch in enumerate(row.lower()):
+        if ch == "x":
+            walls.append("polygon " + cell(c, r))
+            tops.append("polygon " + cell(c, r, 8))
+        else:
+            floor.append("polygon " + cell(c, r))
+            x, y = m(W * (c + 1) // C - 14, H * (r + 1) // R - 13)
+            flowers.append("circle %d,%d %d,%d" % (x, y, x, y - 7))
+print("|".join([" ".join(floor), " ".join(walls), " ".join(tops), " ".join(flowers)]))
+EOF
+)
+  IFS='|' read -r floor walls tops flowers <<<"$draws"
+  local pieces=(-fill "#6d4c41" -draw "$walls" -fill "#a1887f" -draw "$tops" -fill "#ff4d6d" -draw "$flowers")
+  convert -size 640x440 xc:"#1b4332" +antialias -fill "#b7e4c7" -draw "$floor" "${pieces[@]}" \
+    -type TrueColor BMP3:"$out/$at/lab$n.bmp"
+  convert -size 640x440 xc:magenta +antialias "${pieces[@]}" -type TrueColor BMP3:"$out/$at/mask$n.bmp"
+}
+maze1=(xxxxxxxx xs..x..x xxx.x.xx xg.....x x.xxxxkx xxxxxxxx)
+maze2=(xxxxxxxx xs.x...x x..x.x.x xx...x.x xg.xxxkx xxxxxxxx)
+maze gfx/Lab 01 "${maze1[@]}"
+maze gfx/Lab 02 "${maze2[@]}"
+maze gfx/Lab/00 01 "${maze2[@]}"
+maze gfx/Lab/00 02 "${maze1[@]}"
+for at in gfx/Lab gfx/Lab/00; do
+  bmp24 "$at/back.bmp" -size 640x40 gradient:"#2d6a4f-#1b4332"
+  # Gerda and Kai: figures on a magenta key, 8-bit RLE.
+  bmprle "$at/gerda.bmp" -size 30x50 xc:magenta +antialias -fill "#f28482" -draw "polygon 15,18 3,49 27,49" \
+    -fill "#ffcdb2" -draw "circle 15,11 15,3" -fill "#6d597a" -draw "rectangle 8,2 22,6"
+  bmprle "$at/kai.bmp" -size 30x50 xc:magenta +antialias -fill "#4361ee" -draw "rectangle 6,18 24,49" \
+    -fill "#ffcdb2" -draw "circle 15,11 15,3" -fill "#ffb703" -draw "rectangle 8,1 22,5"
+  bmp24 "$at/frame.bmp" -size 300x220 xc:"#ffd60a" +antialias -fill magenta -draw "rectangle 10,10 289,209" \
+    -fill magenta -draw "point 0,0"
+done
+# The ball rolls through four frames of a film each way (raw, keyed by its
+# corner); the finish is a Cinepak film with its soundtrack.
+for f in 0 1 2 3; do
+  convert -size 26x26 xc:magenta +antialias -fill "#7209b7" -draw "circle 13,13 13,1" -fill white \
+    -draw "circle $((7 + 4 * f)),10 $((7 + 4 * f)),7" -type TrueColor BMP3:"$scratch/kula$f.bmp"
+  convert -size 26x26 xc:magenta +antialias -fill "#7209b7" -draw "circle 13,13 13,1" -fill white \
+    -draw "circle 10,$((7 + 4 * f)) 10,$((4 + 4 * f))" -type TrueColor BMP3:"$scratch/kulb$f.bmp"
+done
+for f in 0 1 2 3 4 5 6 7; do
+  convert -size 280x200 xc:"#caf0f8" +antialias -fill "#ffb703" -draw "circle 140,100 140,$((90 - 8 * f))" \
+    -font "$font" -pointsize 30 -fill "#9d0208" -gravity south -annotate +0+10 "Kai is found!" \
+    -type TrueColor BMP3:"$scratch/fin$f.bmp"
+done
+espeak-ng -v pl -s 160 -w "$scratch/fin.wav" "Brawo! Kula doturlała się do Kaja."
+sox -q "$scratch/fin.wav" -r 22050 -c 1 -b 16 "$scratch/fin22.wav"
+for at in Lab Lab/00; do
+  film "avi/$at/kula.av" raw 8 "$scratch"/kula{0,1,2,3}.bmp
+  film "avi/$at/kula2.av" raw 8 "$scratch"/kulb{0,1,2,3}.bmp
+  film "avi/$at/finish.av" cinepak 4 --wav "$scratch/fin22.wav" "$scratch"/fin{0,1,2,3,4,5,6,7}.bmp
+  noise "wav/$at/kula.wav" 0.6
+done
+png gfx/Lab/help.png -size 640x440 xc:"#fefae0" -font "$font" -pointsize 28 -fill "#283618" -gravity center \
+  -annotate +0+0 "Click a flower:\nthe ball rolls there.\nBring it to Kai!"
+say pl wav/Lab/help.wav "Kliknij kwiatek, a kula potoczy się do niego. Doprowadź ją do Kaja."
+tone wav/Lab/next.wav 660 0.15
+tone wav/Lab/prev.wav 440 0.15
+# The level menus: previews of the two mazes (the first edition), and three
+# sets (the second).
+lab_previews() {  # file, caption, first level, folder of its mazes
+  convert -size 640x480 gradient:"#d8f3dc-#95d5b2" +antialias \
+    \( "$out/$4/lab01.bmp" -resize 220x151! \) -geometry +80+134 -composite \
+    \( "$out/$4/lab02.bmp" -resize 220x151! \) -geometry +340+134 -composite \
+    -font "$font" -pointsize 30 -fill "#1b4332" -annotate +165+125 "$3" -annotate +425+125 "$(($3 + 1))" \
+    -annotate +200+345 "$2" -type TrueColor BMP3:"$out/$1"
+}
+lab_previews gfx/Lab/levmenu/back.bmp "Choose a maze" 1 gfx/Lab
+for s in 0 1 2; do
+  lab_previews "gfx/Lab/levmenu/0$s/back.bmp" "Maze 2: set $((s + 1))" $((2 * s + 1)) gfx/Lab/00
+  button3 "gfx/Lab/levmenu/button_0${s}_" 70 50 "#2d6a4f" "$((s + 1))" 24
+  say pl "wav/Lab/levmenu/0$s.wav" "Zestaw $((s + 1))"
+done
+for f in 1 2; do
+  colour=(x yellow "#ff9f1c")
+  bmp24 "gfx/Lab/levmenu/frame0$f.bmp" -size 220x180 xc:magenta +antialias -fill none -stroke "${colour[$f]}" \
+    -strokewidth 8 -draw "roundrectangle 4,4 215,175 16,16"
+done
+say pl wav/Lab/levmenu/help.wav "Wybierz labirynt."
+section_menu LAB_MENU "Mazes" "#2d6a4f" "Maze" "Maze 2"

@@ -1,7 +1,6 @@
 #include "activities/games/memory_cards/animki_screen.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "activities/games/memory_cards/animki_card.h"
 #include "activities/games/memory_cards/animki_game.h"
@@ -15,6 +14,7 @@
 #include "framework/scene/scene_host.h"
 #include "framework/widgets/clock_sprite.h"
 #include "framework/widgets/common_buttons.h"
+#include "platform/crt/crt_rand.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ void LoadCardFacePairs(const char* pattern, int first, int last,
 
 void ShuffleCardOrder(std::vector<int>& order) {
     for (size_t i = 1; i < order.size(); ++i) {
-        const size_t j = static_cast<size_t>(std::rand()) % (i + 1);
+        const size_t j = static_cast<size_t>(CrtRand()) % (i + 1);
         std::swap(order[i], order[j]);
     }
 }

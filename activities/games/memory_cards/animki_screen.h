@@ -25,8 +25,8 @@ void LoadCardFaces(const char* pattern, int first, int last, std::vector<RefPtr<
 void LoadCardFacePairs(const char* pattern, int first, int last,
                        std::vector<RefPtr<Picture>>& faces);
 
-// Shuffles with the run-time library's generator: every position from 1 on
-// swaps with position rand() mod (i + 1).
+// Shuffles with the program's generator (CrtRand, seeded at start-up): every
+// position from 1 on swaps with position rand() mod (i + 1).
 void ShuffleCardOrder(std::vector<int>& order);
 
 RefPtr<Screen> BuildAnimkiBoard(Registry& config, const AnimkiLevel& level, const char* facePattern,

@@ -14,6 +14,7 @@
 #include "framework/menus/score_screen.h"
 #include "framework/modules/module_factory.h"
 #include "framework/widgets/clock_sprite.h"
+#include "platform/crt/crt_rand.h"
 #include "tests/activities/games/spot_difference/game_fixture.h"
 #include "tests/framework/menus/registry_scope.h"
 
@@ -147,6 +148,26 @@ TEST_F(MemoryCardsTest, TheBoardDealsEveryFaceTwiceColumnByColumn) {
     }
     EXPECT_EQ(perPair.size(), 8u);
     for (const auto& [id, count] : perPair) EXPECT_EQ(count, 2) << id;
+}
+
+// The deal comes from the program's generator, which the application seeds
+// from the clock: boards dealt after the same seed match, after another seed
+// they differ, whatever the C library's own generator holds.
+TEST_F(MemoryCardsTest, TheDealFollowsTheProgramsSeededGenerator) {
+    PutFaces("gfx\\animki\\", "01\\k-%d", 8);
+    auto deal = [this](unsigned seed) {
+        std::srand(7);
+        CrtSrand(seed);
+        std::vector<int> faces;
+        if (ShowFirst(1))
+            for (AnimkiCard* card : Cards()) faces.push_back(card->PairId());
+        return faces;
+    };
+    const std::vector<int> first = deal(1);
+    ASSERT_EQ(first.size(), 16u);
+    EXPECT_EQ(deal(1), first);
+    EXPECT_NE(deal(2), first);
+    EXPECT_NE(deal(1000), first);
 }
 
 TEST_F(MemoryCardsTest, OddBoardsAndTwoPictureModeFillTheOrderFromItsStart) {
