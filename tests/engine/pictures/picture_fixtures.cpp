@@ -18,11 +18,13 @@
 namespace {
 
 
-std::string LastStep(const char* path) {
+constexpr char kRoot[] = "C:\\PICTURES\\";
+
+// A path below the fixture's folder, in upper case.
+std::string Relative(const char* path) {
     std::string s = path;
-    const size_t slash = s.find_last_of('\\');
-    if (slash != std::string::npos) s = s.substr(slash + 1);
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (s.rfind(kRoot, 0) == 0) s.erase(0, sizeof kRoot - 1);
     return s;
 }
 
@@ -86,11 +88,11 @@ Bytes EncodeRleRow(const std::vector<uint8_t>& row, bool four_bit) {
 }  // namespace
 
 void MemoryFileSystem::Put(const std::string& name, Bytes data) {
-    files_[LastStep(name.c_str())] = std::move(data);
+    files_[Relative(name.c_str())] = std::move(data);
 }
 
 std::unique_ptr<Stream> MemoryFileSystem::Open(const char* path, int) {
-    const std::string name = LastStep(path);
+    const std::string name = Relative(path);
     opened.push_back(name);
     auto it = files_.find(name);
     if (it == files_.end()) return nullptr;
@@ -98,7 +100,12 @@ std::unique_ptr<Stream> MemoryFileSystem::Open(const char* path, int) {
 }
 
 bool MemoryFileSystem::IsDirectory(const char* path) {
-    return std::string(path).rfind("C:\\PICTURES", 0) == 0 && files_.count(LastStep(path)) == 0;
+    // The folder itself and every folder that holds a file.
+    if (std::string(path).rfind("C:\\PICTURES", 0) != 0) return false;
+    const std::string folder = Relative(path);
+    if (folder.empty() || folder == "C:\\PICTURES") return true;
+    const auto below = files_.lower_bound(folder + "\\");
+    return below != files_.end() && below->first.rfind(folder + "\\", 0) == 0;
 }
 
 PictureFiles::PictureFiles() {

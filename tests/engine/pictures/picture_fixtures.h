@@ -17,8 +17,9 @@
 
 using Bytes = std::vector<uint8_t>;
 
-// Files by name (the last path step, upper case) in memory. Streams may hand
-// out at most max_read bytes per Read, to catch readers that expect whole reads.
+// Files in memory at their whole paths below C:\PICTURES (upper case), so a
+// file looked up in the wrong folder is not found. Streams may hand out at
+// most max_read bytes per Read, to catch readers that expect whole reads.
 class MemoryFileSystem : public FileSystem {
   public:
     void Put(const std::string& name, Bytes data);
@@ -26,7 +27,7 @@ class MemoryFileSystem : public FileSystem {
     std::string CurrentDirectory() override { return "C:\\PICTURES\\"; }
     bool IsDirectory(const char* path) override;
 
-    // Names passed to Open, as the mount saw them, last step only.
+    // Paths passed to Open, as the mount saw them, below C:\PICTURES.
     std::vector<std::string> opened;
     uint32_t max_read = 0xFFFFFFFF;
 

@@ -12,8 +12,11 @@ class LevelMenuTest : public MenuScene {
 protected:
     void SetUp() override {
         MenuScene::SetUp();
-        for (const char* p : {"BACK.BMP", "FRAME01.BMP", "FRAME02.BMP"}) PutPicture(p);
-        for (const char* s : {"LATWED", "MISTRZD", "BLATWED"}) PutButton(s, 2);
+        for (const char* folder : {"gfx\\animki\\levmenu\\", "gfx\\animki\\levmenu\\00\\",
+                                   "gfx\\hej\\levmenu\\", "gfx\\puzzle\\levmenu\\"})
+            for (const char* p : {"BACK.BMP", "FRAME01.BMP", "FRAME02.BMP"}) PutPicture(folder + std::string(p));
+        for (const char* s : {"LATWED", "MISTRZD", "BLATWED"}) PutButton("gfx\\common\\" + std::string(s), 2);
+        folder_ = "gfx\\animki\\levmenu\\";
         Config("[\\TROVIK\\ANIMKI]\nPreviews = {{10, 100}, {110, 100}, {210, 100}, {310, 100}}\n"
                "[\\TROVIK\\HEJ]\nPreviews = {{10, 100}, {110, 100}}\n");
         inner_ = MakeRef<ProbeModule>("level");
@@ -130,7 +133,6 @@ TEST_F(LevelMenuTest, BarsKeysAndMissingBackground) {
     {
         SCOPED_TRACE("a screen-dependent background that is missing");
         Config("[\\TROVIK\\COLOR]\nScreenDepended = 1\n");
-        files_.Put("BACK.BMP", {});
         auto module = MakeRef<LevelMenuModule>(config_, inner_, "color", false, 3);
         EXPECT_FALSE(module->CreateScreen());
         // The main window's retry with code 1 starts the level at item 0.

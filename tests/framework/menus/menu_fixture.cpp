@@ -11,7 +11,7 @@ void MenuScene::TearDown() {
 }
 
 void MenuScene::PutPicture(const std::string& name, int width, int height) {
-    files_.Put(name, WriteBmp(BmpSpec{width, height, 24},
+    files_.Put(name.find('\\') == std::string::npos ? folder_ + name : name, WriteBmp(BmpSpec{width, height, 24},
                               [](int x, int y) { return x == 0 && y == 0 ? 0x00FF00u : 0x804020u; }));
 }
 

@@ -35,7 +35,8 @@ protected:
     void TearDown() override;
 
     // A 40 x 20 (or the given size) 24-bit picture whose top-left pixel, the
-    // key of keyed pictures, has its own colour.
+    // key of keyed pictures, has its own colour; a bare file name goes into
+    // folder_.
     void PutPicture(const std::string& name, int width = 40, int height = 20);
     // name + "00", "01", "02".
     void PutButton(const std::string& name, int frames = 3);
@@ -46,6 +47,8 @@ protected:
     static POINT Inside(POINT p) { return POINT{p.x + 20, p.y + 10}; }
 
     PictureFiles files_;
+    // The folder of the screen under test, such as "gfx\\menu\\".
+    std::string folder_;
     Registry config_;
     RegistryScope registry_;
     MenuSoundSystem menuSound_;

@@ -35,6 +35,10 @@ protected:
     void SetUp() override {
         MenuScene::SetUp();
         ResetRunFlags();
+    }
+    // The screen's folder, with its background.
+    void In(const std::string& folder) {
+        folder_ = folder;
         PutPicture("BACK.BMP");
     }
     void TearDown() override {
@@ -70,6 +74,7 @@ protected:
 };
 
 TEST_F(MenuTest, MainMenuButtonsStandOnTheEllipse) {
+    In("gfx\\menu\\");
     struct Case {
         const char* name;
         const char* desc;
@@ -104,11 +109,12 @@ TEST_F(MenuTest, MainMenuButtonsStandOnTheEllipse) {
         EXPECT_NEAR(buttons.back()->X(), 275 + 275, 0.5);
         EXPECT_NEAR(buttons.back()->Y(), 190, 0.5);
     }
-    files_.Put("BACK.BMP", {});
+    files_.Put(folder_ + "BACK.BMP", {});
     EXPECT_FALSE(NewMainMenuScreen(config_)) << "no background, no screen";
 }
 
 TEST_F(MenuTest, MainMenuGreetsOnceAndKeepsTheButtonsQuietMeanwhile) {
+    In("gfx\\menu\\");
     PutPicture("A.BMP");
     PutPicture("AA.BMP");
     Config("[MAIN_MENU]\nSimple = 1\nDesc = {{\"a\", \"hello\", {0, 0}}}\nMusic = {\"wav\\\\m1.wav\"}\n");
@@ -205,7 +211,8 @@ private:
 };
 
 TEST_F(MenuTest, GreetingsAndClicksSoundToTheirEnd) {
-    PutButton("RAMK00", 1);
+    for (const char* folder : {"gfx\\dino_menu\\", "gfx\\farm\\", "gfx\\menu\\"}) In(folder);
+    PutButton("gfx\\farm\\RAMK00", 1);
     Config("[\\TROVIK\\FARM]\nMotionSprites = {{{-100, 0}, {100, 0}, {50, 0}, {10, 300}, {1}}}\n");
     struct Case {
         const char* sound;
@@ -233,6 +240,7 @@ TEST_F(MenuTest, GreetingsAndClicksSoundToTheirEnd) {
 }
 
 TEST_F(MenuTest, MainMenuMusicThatDoesNotPlayIsNotTriedAgain) {
+    In("gfx\\menu\\");
     PutPicture("A.BMP");
     PutPicture("AA.BMP");
     FirstTimeInRun("main menu greeting");  // no greeting: the music comes at once
@@ -258,6 +266,7 @@ TEST_F(MenuTest, MainMenuMusicThatDoesNotPlayIsNotTriedAgain) {
 }
 
 TEST_F(MenuTest, SubMenuEntriesAndTheExitQuestion) {
+    In("gfx\\menu\\");
     for (const char* b : {"WYJ", "NIE", "TAK", "M1", "M2", "OCZY"}) PutButton(b);
     Config("[MENU]\nButtons = {{{10, 10}, \"m1\"}, {{110, 10}, \"m2\"}}\n");
     SubMenuModule module(config_);
@@ -296,6 +305,7 @@ TEST_F(MenuTest, SubMenuEntriesAndTheExitQuestion) {
 }
 
 TEST_F(MenuTest, SectionMenuEntriesComeAfterTheIntro) {
+    In("gfx\\farm\\");
     for (int i = 0; i < 5; ++i) PutButton("0" + std::to_string(i) + "_");
     for (const char* b : {"WYJ", "NO", "YES", "RAMK00"}) PutButton(b, 1);
     PutButton("NO");
@@ -346,6 +356,7 @@ TEST_F(MenuTest, SectionMenuEntriesComeAfterTheIntro) {
 }
 
 TEST_F(MenuTest, SectionMenuGreetingSilencedByConfiguration) {
+    In("gfx\\farm\\");
     Config("[\\TROVIK\\FARM]\nMenuSound = 1\n");
     SectionMenuModule module(config_, "FARM");
     Show(module.CreateScreen());
@@ -354,6 +365,7 @@ TEST_F(MenuTest, SectionMenuGreetingSilencedByConfiguration) {
 }
 
 TEST_F(MenuTest, DinoMenuLastButtonReportsItsIndex) {
+    In("gfx\\dino_menu\\");
     for (int i = 0; i < 3; ++i) PutButton("0" + std::to_string(i) + "_", 2);
     Config("[\\TROVIK\\DINO_MENU]\nButtons = {{10, 10}, {110, 10}, {210, 10}}\n");
     DinoMenuModule module(config_, "DINO_MENU");
@@ -367,6 +379,7 @@ TEST_F(MenuTest, DinoMenuLastButtonReportsItsIndex) {
 }
 
 TEST_F(MenuTest, StoryMenuLayoutAndStop) {
+    In("gfx\\bajki_menu\\");
     for (const char* b : {"CHIN", "EDYT", "ANIM", "PICT", "PIECES", "LAB", "SCENKI", "WYJ"}) PutButton(b);
     int hidden = 0;
     SetCursorHiddenSetter([&](bool h) { hidden += h; });
@@ -453,6 +466,7 @@ TEST_F(MenuTest, Menu2ItemsAreLevelModulesOfOneLevel) {
 }
 
 TEST_F(MenuTest, LanguageChoiceMakesTheLanguageTheProgramsOwn) {
+    In("gfx\\lang\\");
     PutButton("EN");
     PutButton("DE");
     Config("[LANG]\nbuttons = {{{10, 10}, 1, \"en\"}, {{110, 10}, 2, \"de\"}}\ntitles = {\"Trovik\", \"Trowik\"}\n");
@@ -565,6 +579,7 @@ TEST_F(MenuTest, RegisteredMakersBuildTheFlows) {
 }
 
 TEST_F(MenuTest, MenuSequenceRoundTrip) {
+    In("gfx\\menu\\");
     // A main-menu choice starts its entry; when the entry is done the menu is back.
     module_test::WaitingScreensScope waiting;
     Config("[MAIN_MENU]\nSimple = 1\nDesc = {{\"a\", \"s\", {0, 0}}, {\"x\", \"s\", {0, 0}}}\n");
@@ -650,6 +665,7 @@ TEST_F(MenuTest, LayeredPicturesTakeTheMouseByTheirMainLayer) {
 namespace {
 
 TEST_F(MenuTest, MainMenuFilmFormsSpeakTheirSounds) {
+    In("gfx\\menu\\");
     struct Case {
         const char* name;
         const char* element;
@@ -678,6 +694,7 @@ TEST_F(MenuTest, MainMenuFilmFormsSpeakTheirSounds) {
 }
 
 TEST_F(MenuTest, SectionMenuExtraButtons) {
+    In("gfx\\farm\\");
     for (const char* b : {"WYJ", "WYZEJ", "POM", "OCZY", "00_"}) PutButton(b);
     struct Case {
         const char* name;

@@ -9,6 +9,7 @@ class ScoreScreenTest : public MenuScene {
 protected:
     void SetUp() override {
         MenuScene::SetUp();
+        folder_ = "gfx\\common\\";
         PutButton("WYZEJ");
         PutPicture("LATWED00.BMP");
         PutPicture("MISTRZD00.BMP");

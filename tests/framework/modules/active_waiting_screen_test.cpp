@@ -57,7 +57,7 @@ class ActiveWaitingTest : public SplashScene {
   protected:
     void SetUp() override {
         SplashScene::SetUp();
-        PutPicture("TARGET.BMP", 640, 480, kTargetRgb);
+        PutPicture("gfx\\TARGET.BMP", 640, 480, kTargetRgb);
     }
     RefPtr<ActiveWaitingScreen> Make(int mode, DWORD backRaw) {
         screen_->back_.Fill(backRaw, nullptr);

@@ -13,9 +13,9 @@ class InfoScreensTest : public SplashScene {
   protected:
     void SetUp() override {
         SplashScene::SetUp();
-        for (const char* frames : {"PREV", "NEXT", "MEN", "PLAY"})
+        for (const char* frames : {"common\\PREV", "common\\NEXT", "common\\MEN", "info\\PLAY"})
             for (int i = 0; i < 3; ++i)
-                PutPicture(std::string(frames) + "0" + std::to_string(i) + ".BMP", 40, 20);
+                PutPicture("gfx\\" + std::string(frames) + "0" + std::to_string(i) + ".BMP", 40, 20);
     }
     template <class T>
     static std::vector<T*> All(Screen& screen) {
@@ -73,9 +73,9 @@ TEST_F(InfoScreensTest, TheInfoScreenIsMadeFromItsSection) {
             (std::string("[\\TROVIK]\n[\\TROVIK\\INFO]\nMusic = \"song.wav\"\n") + c.settings)
                 .c_str());
         if (c.back) {
-            PutPicture("BACK.BMP", 640, 480);
+            PutPicture("gfx\\info\\BACK.BMP", 640, 480);
         } else {
-            files_.Put("BACK.BMP", {});
+            files_.Put("gfx\\info\\BACK.BMP", {});
         }
         auto module = MakeRef<InfoScreenModule>(config, "INFO");
         RefPtr<Screen> screen = module->CreateScreen();
@@ -114,7 +114,7 @@ TEST_F(InfoScreensTest, TheInfoScreenIsMadeFromItsSection) {
 }
 
 TEST_F(InfoScreensTest, TheIntroVoiceStartsBeforeTheMusic) {
-    PutPicture("BACK.BMP", 640, 480);
+    PutPicture("gfx\\info\\BACK.BMP", 640, 480);
     Config("[\\TROVIK]\n[\\TROVIK\\INFO]\nMusic = \"song.wav\"\nIntroVoice = \"hello.wav\"\n");
     RefPtr<Screen> screen = MakeRef<InfoScreenModule>(config_, "INFO")->CreateScreen();
     ASSERT_TRUE(screen);
@@ -144,7 +144,7 @@ TEST_F(InfoScreensTest, TheSoundStreamButtonPlaysWhenNothingElseDoes) {
 }
 
 TEST_F(InfoScreensTest, AnItemListKeepsOnlyTheCurrentPictureAndClampsItsMoves) {
-    for (const char* file : {"A.BMP", "B.BMP", "C.BMP"}) PutPicture(file, 30, 10);
+    for (const char* file : {"A.BMP", "B.BMP", "C.BMP"}) PutPicture("gfx\\" + std::string(file), 30, 10);
     auto list = MakeRef<ItemList>();
     for (const char* name : {"a", "b", "c"}) list->Add(name);
     EXPECT_EQ(list->GetIndex(), -1);
@@ -172,7 +172,7 @@ class InfoPagesTest : public InfoScreensTest {
     RefPtr<Screen> Pages(int count) {
         std::string screens = "Screens = {";
         for (int i = 0; i < count; ++i) {
-            PutPicture("P" + std::to_string(i) + ".BMP", 640, 400 + i);
+            PutPicture("gfx\\pages\\P" + std::to_string(i) + ".BMP", 640, 400 + i);
             screens += std::string(i ? ", " : "") + "\"p" + std::to_string(i) + "\"";
         }
         Config("[\\TROVIK]\n[\\TROVIK\\PAGES]\nPrevPos = {10, 440}\nNextPos = {590, 440}\n" +

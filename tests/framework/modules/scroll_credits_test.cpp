@@ -18,9 +18,9 @@ class ScrollCreditsTest : public SplashScene {
 };
 
 TEST_F(ScrollCreditsTest, PiecesScrollUpUntilTheLastPassesMinHeight) {
-    PutPicture("BACK.BMP", 640, 480);
-    PutPicture("SCROLL00.BMP", 320, 480);
-    PutPicture("SCROLL01.BMP", 301, 480);
+    PutPicture("gfx\\scroll\\BACK.BMP", 640, 480);
+    PutPicture("gfx\\scroll\\SCROLL00.BMP", 320, 480);
+    PutPicture("gfx\\scroll\\SCROLL01.BMP", 301, 480);
     RefPtr<Screen> screen =
         Credits("CountScreens = 2\nStartHeight = 100\nScrollSpeed = 100\nMinHeight = 0\n");
     ASSERT_TRUE(screen);
@@ -62,13 +62,13 @@ TEST_F(ScrollCreditsTest, PiecesScrollUpUntilTheLastPassesMinHeight) {
 }
 
 TEST_F(ScrollCreditsTest, CreditsWithoutAPieceGiveNoScreen) {
-    PutPicture("BACK.BMP", 640, 480);
+    PutPicture("gfx\\scroll\\BACK.BMP", 640, 480);
     EXPECT_FALSE(Credits("CountScreens = 0\n"));
     EXPECT_FALSE(Credits("CountScreens = 2\n")) << "no piece loads";
 }
 
 TEST_F(ScrollCreditsTest, AMissingPieceOrBackIsLeftOut) {
-    PutPicture("SCROLL01.BMP", 640, 100);
+    PutPicture("gfx\\scroll\\SCROLL01.BMP", 640, 100);
     RefPtr<Screen> screen =
         Credits("CountScreens = 2\nStartHeight = 480\nScrollSpeed = 10\nMinHeight = 50\n");
     ASSERT_TRUE(screen);

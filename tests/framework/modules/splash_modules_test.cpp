@@ -101,8 +101,8 @@ TEST_F(SplashModulesTest, TheRootFlowGetsLogosCreditsAndScrollingCredits) {
 }
 
 TEST_F(SplashModulesTest, BuiltModulesGiveTheirScreens) {
-    PutPicture("LOGO.BMP", 100, 100);
-    PutPicture("BACK.BMP", 640, 480);
+    PutPicture("gfx\\LOGO.BMP", 100, 100);
+    PutPicture("gfx\\info\\BACK.BMP", 640, 480);
     ParseConfigString(config_, "[\\TROVIK]\n[\\TROVIK\\INFO]\n");
     RefPtr<Module> logo = Built("{20, \"logo\", 0, 100}");
     RefPtr<Screen> screen = logo->CreateScreen();
@@ -132,7 +132,7 @@ TEST_F(SplashModulesTest, TheWaitingScreensAreInstalled) {
     EXPECT_EQ(ExitOf(*level, &value), 1);
     EXPECT_EQ(value, -1);
 
-    PutPicture("TARGET.BMP", 640, 480);
+    PutPicture("gfx\\TARGET.BMP", 640, 480);
     RefPtr<Screen> active = BuildActiveWaitingScreen("target", 2);
     auto* fade = dynamic_cast<ActiveWaitingScreen*>(active.get());
     ASSERT_NE(fade, nullptr);

@@ -95,7 +95,7 @@ TEST_F(SplashScreenTest, TheMusicFlagEndsTheScreenWhenTheSoundStops) {
 }
 
 TEST_F(SplashScreenTest, AChildsCodeWinsWithItsValue) {
-    PutPicture("LOGO.BMP", 10, 10);
+    PutPicture("gfx\\LOGO.BMP", 10, 10);
     RefPtr<SplashScreen> screen = Splash(16, 0);
     auto clip = MakeRef<ClipWaitSprite>(POINT{0, 0});
     clip->SetPicture(LoadPicture("logo", 0));  // a still picture has played to its end
@@ -117,7 +117,7 @@ TEST_F(SplashScreenTest, ThePointerDisappearsOverTheScreen) {
 }
 
 TEST_F(SplashScreenTest, TheFactoryCentresThePictureOverABackgroundUnlessItHasASound) {
-    PutPicture("ODD.BMP", 101, 51);
+    PutPicture("gfx\\ODD.BMP", 101, 51);
     struct Case {
         const char* name;
         int flags;
@@ -178,7 +178,7 @@ TEST_F(SplashScreenTest, AnItemWithoutAPictureGivesNoScreen) {
 }
 
 TEST_F(SplashScreenTest, LogosAreLogoModulesOverSplashFactories) {
-    PutPicture("LOGO.BMP", 20, 10);
+    PutPicture("gfx\\LOGO.BMP", 20, 10);
     RefPtr<LogoModule> picture = MakePictureLogo("logo", 1, 2000);
     auto* factory = dynamic_cast<SplashScreenFactory*>(picture->Factory().get());
     ASSERT_NE(factory, nullptr);
@@ -214,7 +214,7 @@ TEST_F(SplashScreenTest, PleaseWaitShowsTheWaitPictureElseTheText) {
     Config("[\\TROVIK]\n[\\TROVIK\\TEXT]\nPleaseWait = \"Czekaj\"\n");
     for (bool picture : {false, true}) {
         SCOPED_TRACE(picture ? "picture" : "text");
-        if (picture) PutPicture("WAIT.BMP", 200, 100);
+        if (picture) PutPicture("gfx\\common\\WAIT.BMP", 200, 100);
         RefPtr<Screen> screen = MakePleaseWaitScreen(config_);
         ASSERT_TRUE(screen);
         ASSERT_EQ(screen->Children().size(), 2u);
@@ -244,7 +244,7 @@ TEST_F(SplashScreenTest, TheLevelWaitingScreenEndsOnItsFirstFrame) {
     Config("[\\TROVIK]\n[\\TROVIK\\TEXT]\nPleaseWait = \"Czekaj\"\n");
     for (bool picture : {false, true}) {
         SCOPED_TRACE(picture ? "picture" : "text");
-        if (picture) PutPicture("WAIT.BMP", 200, 100);
+        if (picture) PutPicture("gfx\\common\\WAIT.BMP", 200, 100);
         RefPtr<Screen> screen = MakeLevelWaitScreen(config_);
         ASSERT_EQ(screen->Children().size(), 2u);
         EXPECT_NE(dynamic_cast<FilledRectPicture*>(Child(*screen, 0)->GetPicture().get()), nullptr);

@@ -126,8 +126,8 @@ TEST_F(CommonButtonsTest, ButtonsSpeakTheirNamesAndArePreloaded) {
 }
 
 TEST_F(CommonButtonsTest, TheModuleBarShowsTheLevelBadge) {
-    PutPicture("LATWE00.BMP", 10, 10);
-    PutPicture("MISTRZ00.BMP", 12, 12);
+    PutPicture("gfx\\common\\LATWE00.BMP", 10, 10);
+    PutPicture("gfx\\common\\MISTRZ00.BMP", 12, 12);
     struct Case {
         int mask;
         const char* settings;
@@ -158,8 +158,9 @@ TEST_F(CommonButtonsTest, TheModuleBarShowsTheLevelBadge) {
 }
 
 TEST_F(CommonButtonsTest, TheHelpPictureOpensWhileTheButtonIsPressedAndPausesTheScreen) {
-    PutPicture("HELP.BMP", 300, 200);
-    for (const char* frame : {"POM00.BMP", "POM01.BMP", "POM02.BMP"}) PutPicture(frame, 40, 30);
+    PutPicture("gfx\\zaba\\HELP.BMP", 300, 200);
+    for (const char* frame : {"POM00.BMP", "POM01.BMP", "POM02.BMP"})
+        PutPicture("gfx\\common\\" + std::string(frame), 40, 30);
     Screen& screen = CurrentScreen();
     auto clock = MakeRef<ClockSprite>(POINT{500, 0}, true);
     screen.AddChild(clock);

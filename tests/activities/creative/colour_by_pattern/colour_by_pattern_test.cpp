@@ -17,7 +17,7 @@
 #include "framework/modules/module_factory.h"
 #include "engine/files/archive_file_system.h"
 #include "platform/files/paths.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 #include "tools/archive/archive_writer.h"
 
 namespace {
@@ -74,10 +74,10 @@ uint32_t MaskColour(int x, int y) {
     return y < 30 ? kBlue : kGreen;
 }
 
-class ColourByPatternTest : public GameScene {
+class ColourByPatternTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         SetPatternDumpFolder(own_.string() + "/");
         PutPicture("gfx\\wzorykolory\\back.bmp", 64, 48);
         PutPicture("gfx\\wzorykolory\\podklad01.bmp", 100, 60);
@@ -103,7 +103,7 @@ class ColourByPatternTest : public GameScene {
     void TearDown() override {
         SetPatternDumpFolder("");
         TheModuleMakers().Clear();
-        GameScene::TearDown();
+        ActivityScene::TearDown();
     }
     void PutText(const std::string& path, const std::string& text) {
         std::filesystem::create_directories((own_ / path).parent_path());
@@ -132,7 +132,7 @@ class ColourByPatternTest : public GameScene {
     void Pick(POINT at) { First<WzoryKoloryPalette>()->PickColour(at); }
     int Played(const std::string& ending) {
         return static_cast<int>(std::count_if(
-            gameSound_.played_.begin(), gameSound_.played_.end(), [&](const std::string& name) {
+            activitySound_.played_.begin(), activitySound_.played_.end(), [&](const std::string& name) {
                 return name.size() >= ending.size() &&
                        name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
             }));

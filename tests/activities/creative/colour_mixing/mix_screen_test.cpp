@@ -17,14 +17,14 @@ class MixTest : public MusicScene {
   protected:
     void SetUp() override {
         MusicScene::SetUp();
-        PutPicture("BACK.BMP", 640, 480);
-        PutPicture("BACK2.BMP", 100, 100);
+        PutPicture("gfx\\mix\\back.bmp", 640, 480);
+        PutPicture("gfx\\mix\\back2.bmp", 100, 100);
         for (int i = 0; i < 4; ++i) {
-            PutPicture("PALETA_0" + std::to_string(i) + "_00.BMP");
-            PutPicture("PALETA_0" + std::to_string(i) + "_01.BMP", 40, 30);
-            PutButton("KOLOR0" + std::to_string(i) + "_");
+            PutPicture("gfx\\mix\\paleta_0" + std::to_string(i) + "_00.bmp");
+            PutPicture("gfx\\mix\\paleta_0" + std::to_string(i) + "_01.bmp", 40, 30);
+            PutButton("gfx\\mix\\kolor0" + std::to_string(i) + "_");
         }
-        PutButton("NR_");
+        PutButton("gfx\\mix\\nr_");
         Config(
             "[MIX]\n"
             "Back2Pos = {100, 150}\n"
@@ -90,7 +90,7 @@ TEST_F(MixTest, ScreenOpensWithTheFilmInPlaceOfTheHelpButton) {
     EXPECT_TRUE(Field(*screen, 3));
     EXPECT_EQ(Field(*screen, 2)->AcceptedColour(), 3);
     ASSERT_TRUE(screen->Music());
-    const MusicSoundSystem::Playback* music = music_.Find(screen->Music()->Handle());
+    const ActivitySound::Playback* music = activitySound_.Find(screen->Music()->Handle());
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->name, "wav\\mixing.wav");
     EXPECT_EQ(music->volume, 100);
@@ -120,10 +120,10 @@ TEST_F(MixTest, DroppedColourIsJudgedByTheField) {
     RefPtr<MixScreen> screen = Open();
     screen->Update();
     for (const Case& c : cases) {
-        music_.FinishAll();
-        music_.played_.clear();
+        activitySound_.FinishAll();
+        activitySound_.played_.clear();
         Drag(c.colour, c.field);
-        EXPECT_EQ(music_.Count(c.sound), 1) << c.what;
+        EXPECT_EQ(activitySound_.Count(c.sound), 1) << c.what;
         EXPECT_EQ(cursor_.GetShape(), 0)
             << c.what << ": the colour is carried only while the button is held";
     }
@@ -149,7 +149,7 @@ TEST_F(MixTest, TheThirdAcceptedFieldIsCheeredOnce) {
     screen->Update();
     for (int i = 0; i < 4; ++i) {
         Drag(i, i);
-        EXPECT_EQ(music_.Count("wav\\mix\\brawo.wav"), i >= 2 ? 1 : 0) << i;
+        EXPECT_EQ(activitySound_.Count("wav\\mix\\brawo.wav"), i >= 2 ? 1 : 0) << i;
     }
     EXPECT_EQ(screen->Accepted(), 4);
 }
@@ -161,7 +161,7 @@ TEST_F(MixTest, WithoutColourCursorsTheDropJudgesTheRealShape) {
     screen->Update();
     // One shape and four colours: shape 0 reads as colour 4.
     Drag(1, 0);
-    EXPECT_EQ(music_.Count("wav\\mix\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\mix\\ok.wav"), 1);
     EXPECT_TRUE(Field(*screen, 0)->IsDone());
 }
 
@@ -173,7 +173,7 @@ TEST_F(MixTest, ModeButtonsStartAndStopTheFilmAndTheChosenOneStaysPressed) {
     ASSERT_TRUE(play && stop);
 
     MoveMouse(Inside(kMode(1)));
-    EXPECT_EQ(music_.Count("wav\\mix\\play01.wav"), 0) << "no hover sound over a film";
+    EXPECT_EQ(activitySound_.Count("wav\\mix\\play01.wav"), 0) << "no hover sound over a film";
     CurrentScreen().OnLButtonDown(cursor_);
     CurrentScreen().OnLButtonUp(cursor_);
     EXPECT_EQ(Named(*screen, "Movie"), 1) << "no second film";
@@ -190,7 +190,7 @@ TEST_F(MixTest, ModeButtonsStartAndStopTheFilmAndTheChosenOneStaysPressed) {
     CurrentScreen().OnLButtonUp(cursor_);
 
     MoveMouse(Inside(kMode(1)));
-    EXPECT_EQ(music_.Count("wav\\mix\\play01.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\mix\\play01.wav"), 1);
     EXPECT_EQ(stop->GetState(), 2);
     CurrentScreen().OnLButtonDown(cursor_);
     EXPECT_TRUE(screen->FilmShown());

@@ -4,9 +4,9 @@
 
 #include "activities/creative/colouring_book/color_canvas.h"
 #include "activities/creative/colouring_book/color_module.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
-class ColourScene : public GameScene {
+class ColourScene : public ActivityScene {
   protected:
     // 100 x 60: white, a black line at x = 50.
     void PutCanvas(int n);

@@ -18,7 +18,7 @@
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
 #include "framework/modules/navigable_module.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ class CountedFilm : public Picture {
     int frame_ = 0;
 };
 
-class FilmsTest : public GameScene {
+class FilmsTest : public ActivityScene {
   protected:
     // A text file at a path below the test's folder ("\\" or "/").
     void PutText(std::string path, const std::string& text) {
@@ -188,19 +188,19 @@ TEST_F(FilmsTest, TheFactoryScreenShowsFilmLineSwitchAndMenuButton) {
     Frame();
     Frame();
     EXPECT_TRUE(Sprite(screen->Children()[2])->ShowsPicture());
-    EXPECT_EQ(gameSound_.Count("wav\\film\\text.wav"), 0);
-    EXPECT_EQ(gameSound_.Count("wav\\film\\notext.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\film\\text.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\film\\notext.wav"), 0);
     toggle->OnLButtonDown(cursor_);
     Frame();
     EXPECT_EQ(toggle->GetState(), 1);
     EXPECT_FALSE(Sprite(screen->Children()[2])->ShowsPicture());
-    EXPECT_EQ(gameSound_.Count("wav\\film\\notext.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\film\\notext.wav"), 1);
     toggle->OnLButtonDown(cursor_);
     Frame();
     Frame();
     EXPECT_TRUE(Sprite(screen->Children()[2])->ShowsPicture());
-    EXPECT_EQ(gameSound_.Count("wav\\film\\text.wav"), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\film\\notext.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\film\\text.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\film\\notext.wav"), 1);
 }
 
 TEST_F(FilmsTest, TheFactoryScreenHonoursItsKeys) {

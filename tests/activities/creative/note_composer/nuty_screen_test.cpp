@@ -12,7 +12,7 @@
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
 #include "platform/kernel/state_folder.h"
-#include "tests/activities/learning/common/learning_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -25,22 +25,22 @@ constexpr POINT kNoteButton0{10, 400};
 // The y of a pitch on a line.
 int PitchY(int line, int pitch) { return kTop[line] + kStep * pitch; }
 
-class NutyTest : public LearningScene {
+class NutyTest : public ActivityScene {
   protected:
     void SetUp() override {
-        LearningScene::SetUp();
-        PutPicture("back", 640, 480, [](int, int) { return 0u; });
+        ActivityScene::SetUp();
+        PutPicture("gfx\\nuty\\back", 640, 480, [](int, int) { return 0u; });
         for (int type = 0; type < 4; ++type)
             for (int v = 1; v <= 5; ++v)
-                PutPicture("n" + std::to_string(type) + "_" + std::to_string(v), kNoteWidth, 30);
-        for (int type = 4; type < 8; ++type) PutPicture("r" + std::to_string(type), kNoteWidth, 30);
-        PutPicture("takt", kBarWidth, 60);
-        for (int i = 0; i < 4; ++i) PutPicture("takt_0" + std::to_string(i), 20, 40);
-        PutPicture("wskaznik", 10, 10);
+                PutPicture("gfx\\nuty\\n" + std::to_string(type) + "_" + std::to_string(v), kNoteWidth, 30);
+        for (int type = 4; type < 8; ++type) PutPicture("gfx\\nuty\\r" + std::to_string(type), kNoteWidth, 30);
+        PutPicture("gfx\\nuty\\takt", kBarWidth, 60);
+        for (int i = 0; i < 4; ++i) PutPicture("gfx\\nuty\\takt_0" + std::to_string(i), 20, 40);
+        PutPicture("gfx\\nuty\\wskaznik", 10, 10);
         for (const char* b :
              {"1_1_", "1_2_", "1_4_", "1_8_", "pauza_1_1_", "pauza_1_2_", "pauza_1_4_",
               "pauza_1_8_", "24_", "34_", "44_", "play", "stop", "clear", "undo", "choinka_"})
-            PutButton(b, 30, 30);
+            PutButton(std::string("gfx\\nuty\\przyciski\\") + b, 30, 30);
         Config(
             "[NUTY]\n"
             "NutyPos = {{10, 400}, {50, 400}, {90, 400}, {130, 400}, {170, 400}, {210, 400}, {250, "
@@ -70,7 +70,7 @@ class NutyTest : public LearningScene {
     void TearDown() override {
         if (host_.screen_) host_.screen_->Stop();
         host_.screen_ = nullptr;
-        LearningScene::TearDown();
+        ActivityScene::TearDown();
     }
     NutyScreen& Open() {
         screen_ = BuildNutyScreen(config_);
@@ -300,7 +300,7 @@ TEST_F(NutyTest, PlaybackWalksOverTheNotes) {
     Open();
     screen_->LoadMelody(0);  // 2/4: quarter, quarter, bar, half, bar
     ASSERT_EQ(Written().size(), 5u);
-    learningSound_.played_.clear();
+    activitySound_.played_.clear();
     screen_->NutyControl(0);
     EXPECT_TRUE(screen_->IsPlaying());
     EXPECT_EQ(host_.timers_.size(), 1u);
@@ -308,15 +308,15 @@ TEST_F(NutyTest, PlaybackWalksOverTheNotes) {
     EXPECT_EQ(screen_->Pointer()->GetPos().x, 60);
     EXPECT_EQ(screen_->Pointer()->GetPos().y, kTop[0]);
     EXPECT_EQ(screen_->Children().back().get(), screen_->Pointer().get());
-    EXPECT_EQ(learningSound_.played_, std::vector<std::string>{"wav\\NUTY\\s210.wav"});
+    EXPECT_EQ(activitySound_.played_, std::vector<std::string>{"wav\\NUTY\\s210.wav"});
 
     Ticks(1);  // the quarter holds one period
-    EXPECT_EQ(learningSound_.played_.size(), 1u);
+    EXPECT_EQ(activitySound_.played_.size(), 1u);
     Ticks(1);
-    EXPECT_EQ(learningSound_.played_.back(), "wav\\NUTY\\s208.wav");
+    EXPECT_EQ(activitySound_.played_.back(), "wav\\NUTY\\s208.wav");
     EXPECT_EQ(screen_->Pointer()->GetPos().x, 100);
     Ticks(2);  // past the bar line at once
-    EXPECT_EQ(learningSound_.played_.back(), "wav\\NUTY\\s113.wav");
+    EXPECT_EQ(activitySound_.played_.back(), "wav\\NUTY\\s113.wav");
     EXPECT_EQ(screen_->SoundsPlayed(), 2);
     Ticks(3);
     EXPECT_TRUE(screen_->IsPlaying());
@@ -324,7 +324,7 @@ TEST_F(NutyTest, PlaybackWalksOverTheNotes) {
     EXPECT_FALSE(screen_->IsPlaying());
     EXPECT_TRUE(host_.timers_.empty());
     EXPECT_EQ(screen_->Children().front().get(), screen_->Pointer().get());
-    EXPECT_EQ(learningSound_.played_.size(), 3u);
+    EXPECT_EQ(activitySound_.played_.size(), 3u);
 
     // Stop while playing.
     screen_->NutyControl(0);

@@ -21,13 +21,14 @@ class GrajkiTest : public MusicScene {
   protected:
     void SetUp() override {
         MusicScene::SetUp();
-        PutPicture("BACK.BMP", 640, 480);
-        PutPicture("STATE_00.BMP");
-        PutPicture("STATE_02.BMP");
-        PutPicture("GRAM00.BMP");
-        PutPicture("GRAM01.BMP");
-        PutButton("BUTTON1");
-        PutButton("BUTTON2");
+        PutPicture("gfx\\muzykagrajki\\back.bmp", 640, 480);
+        for (int i = 0; i < 6; ++i)
+            for (const char* state : {"state_00", "state_02"})
+                PutPicture("gfx\\muzykagrajki\\postaci\\0" + std::to_string(i) + "\\" + state);
+        PutPicture("gfx\\muzykagrajki\\przyciski\\gram00.bmp");
+        PutPicture("gfx\\muzykagrajki\\przyciski\\gram01.bmp");
+        PutButton("gfx\\muzykagrajki\\przyciski\\button1");
+        PutButton("gfx\\muzykagrajki\\przyciski\\button2");
         Config("[MuzykaGrajki]\nMusic = \"\"\n");
     }
     RefPtr<MuzykaGrajkiScreen> Open() {
@@ -40,7 +41,7 @@ class GrajkiTest : public MusicScene {
         return static_cast<size_t>(std::find(c.begin(), c.end(), RefPtr<Sprite>(sprite)) -
                                    c.begin());
     }
-    bool Playing(const RefPtr<Sound>& sound) { return sound && music_.IsPlaying(sound->Handle()); }
+    bool Playing(const RefPtr<Sound>& sound) { return sound && activitySound_.IsPlaying(sound->Handle()); }
     std::string HelpPressedSound(MuzykaGrajkiScreen& screen) {
         RefPtr<Sound> s = screen.HelpButton()->FindStateEntry(2);
         return s ? s->FileName().Str() : "";
@@ -90,15 +91,15 @@ TEST_F(GrajkiTest, FreePlayClickPlaysOneTuneAndTheCharacterStandsWhenItEnds) {
     EXPECT_FALSE(two.IsPlaying());
 
     // Pointed at while playing: no name, and the playing frame comes back on leaving.
-    music_.played_.clear();
+    activitySound_.played_.clear();
     three.OnMouseEnter(cursor_);
     EXPECT_EQ(three.GetState(), 2);
-    EXPECT_EQ(music_.Count(Wav("dzwieki\\name%02d.wav", 3)), 0);
+    EXPECT_EQ(activitySound_.Count(Wav("dzwieki\\name%02d.wav", 3)), 0);
     three.OnMouseLeave(cursor_);
     EXPECT_EQ(three.GetState(), 1);
-    music_.FinishAll();
+    activitySound_.FinishAll();
     three.OnMouseEnter(cursor_);
-    EXPECT_EQ(music_.Count(Wav("dzwieki\\name%02d.wav", 3)), 1);
+    EXPECT_EQ(activitySound_.Count(Wav("dzwieki\\name%02d.wav", 3)), 1);
 }
 
 TEST_F(GrajkiTest, GameMovesTheCharactersRoundTheCircle) {
@@ -143,8 +144,8 @@ TEST_F(GrajkiTest, RightAndWrongGuessesEndTheTune) {
         game.OnLButtonUp(cursor_);
         ASSERT_GE(screen->Guess(), 0);
         const int tune = game.Tune()->Handle();
-        EXPECT_TRUE(music_.Find(tune)->looped);
-        EXPECT_EQ(music_.Find(tune)->name, Wav("dzwieki\\%02d.wav", screen->Guess()));
+        EXPECT_TRUE(activitySound_.Find(tune)->looped);
+        EXPECT_EQ(activitySound_.Find(tune)->name, Wav("dzwieki\\%02d.wav", screen->Guess()));
         EXPECT_EQ(game.GetState(), 2) << "pressed while the tune loops";
         GrajkiCharacter& target = Guessed(*screen);
         GrajkiCharacter& other =
@@ -153,7 +154,7 @@ TEST_F(GrajkiTest, RightAndWrongGuessesEndTheTune) {
         clicked.OnLButtonDown(cursor_);
         EXPECT_EQ(Playing(clicked.FoundSound()), right);
         EXPECT_EQ(Playing(clicked.WrongSound()), !right);
-        EXPECT_FALSE(music_.IsPlaying(tune));
+        EXPECT_FALSE(activitySound_.IsPlaying(tune));
         EXPECT_EQ(game.GetState(), 0);
         EXPECT_EQ(screen->Guess(), -1);
         EXPECT_EQ(game.FoundCount(), right ? 1 : 0);
@@ -182,7 +183,7 @@ TEST_F(GrajkiTest, GameNeverPicksAFoundCharacterAndCheersAfterTheSixth) {
     CurrentScreen().Update();
     screen->Update();
     EXPECT_FALSE(screen->Cheer()) << "the cheer waits for the last found sound";
-    music_.playing_.erase(screen->Characters()[static_cast<size_t>(last)]->FoundSound()->Handle());
+    activitySound_.playing_.erase(screen->Characters()[static_cast<size_t>(last)]->FoundSound()->Handle());
     screen->Update();
     ASSERT_TRUE(screen->Cheer());
     const std::string cheer = screen->Cheer()->FileName().Str();
@@ -202,7 +203,7 @@ TEST_F(GrajkiTest, LeavingTheGameStopsTheGuessedTune) {
     game.OnLButtonDown(cursor_);
     const int tune = game.Tune()->Handle();
     screen->SetMode(0);
-    EXPECT_FALSE(music_.IsPlaying(tune));
+    EXPECT_FALSE(activitySound_.IsPlaying(tune));
     EXPECT_EQ(game.GetState(), 0);
     EXPECT_EQ(screen->Guess(), -1);
     EXPECT_EQ(HelpPressedSound(*screen), "wav\\MuzykaGrajki\\help00.wav");
@@ -212,7 +213,7 @@ TEST_F(GrajkiTest, GreetingPlaysOnTheFirstVisitOfTheRunOnly) {
     const char* greeting = "wav\\MuzykaGrajki\\powita.wav";
     Open();
     Open();
-    EXPECT_EQ(music_.Count(greeting), 1);
+    EXPECT_EQ(activitySound_.Count(greeting), 1);
 }
 
 TEST_F(GrajkiTest, ModuleIsRegisteredBehindThePleaseWaitScreen) {

@@ -18,9 +18,9 @@ class SamograjTest : public MusicScene {
   protected:
     void SetUp() override {
         MusicScene::SetUp();
-        PutPicture("BACK.BMP", 640, 480);
-        for (int t = 0; t < 6; ++t) PutPicture("BUTTON_0" + std::to_string(t) + ".BMP");
-        for (int i = 0; i < 3; ++i) PutButton("BUT_0" + std::to_string(i) + "_");
+        PutPicture("gfx\\muzykasamograj\\back.bmp", 640, 480);
+        for (int t = 0; t < 6; ++t) PutPicture("gfx\\muzykasamograj\\buttons\\button_0" + std::to_string(t) + ".bmp");
+        for (int i = 0; i < 3; ++i) PutButton("gfx\\muzykasamograj\\but_0" + std::to_string(i) + "_");
         Config(
             "[MuzykaSamograj]\n"
             "Buttons = {{0, 0}, {50, 0}, {100, 0}, {150, 0}, {200, 0}, {250, 0}}\n"
@@ -35,10 +35,10 @@ class SamograjTest : public MusicScene {
         return Child<SamograjTrackButton>(("Samograj_0" + std::to_string(t)).c_str());
     }
     // The track's playback as the sound system sees it.
-    const MusicSoundSystem::Playback& Playback(MuzykaSamograjScreen& screen, int t) {
-        const MusicSoundSystem::Playback* p = music_.Find(screen.Track(t)->Handle());
+    const ActivitySound::Playback& Playback(MuzykaSamograjScreen& screen, int t) {
+        const ActivitySound::Playback* p = activitySound_.Find(screen.Track(t)->Handle());
         EXPECT_NE(p, nullptr);
-        static const MusicSoundSystem::Playback none;
+        static const ActivitySound::Playback none;
         return p ? *p : none;
     }
     // A two-frame list whose clip frame's timeline the test moves.
@@ -68,7 +68,7 @@ TEST_F(SamograjTest, ScreenStartsSongZeroSilentAndLoopingWithItsButtons) {
     }
     // Played in track order, all together.
     std::vector<std::string> order;
-    for (const std::string& name : music_.played_)
+    for (const std::string& name : activitySound_.played_)
         if (name.rfind("wav\\muzykasamograj\\", 0) == 0) order.push_back(name);
     ASSERT_EQ(order.size(), 6u);
     for (int t = 0; t < 6; ++t) EXPECT_EQ(order[static_cast<size_t>(t)], TrackName(0, t));
@@ -173,10 +173,10 @@ TEST_F(SamograjTest, SongButtonRestartsAllTracksSilentAndPutsButtonsOff) {
     for (int song : {2, 2}) {
         std::vector<int> old;
         for (int t = 0; t < 6; ++t) old.push_back(screen->Track(t)->Handle());
-        music_.stopped_.clear();
+        activitySound_.stopped_.clear();
         Click(Inside(POINT{100, 100}));
         EXPECT_EQ(screen->Song(), song);
-        EXPECT_EQ(music_.stopped_.size(), 6u) << "the previous tracks stop, also of the same song";
+        EXPECT_EQ(activitySound_.stopped_.size(), 6u) << "the previous tracks stop, also of the same song";
         for (int t = 0; t < 6; ++t) {
             EXPECT_NE(screen->Track(t)->Handle(), old[static_cast<size_t>(t)]);
             EXPECT_EQ(Playback(*screen, t).name, TrackName(song, t));
@@ -196,9 +196,9 @@ TEST_F(SamograjTest, SongButtonSpeaksItsNameAfterResting) {
     Open();
     MoveMouse(Inside(POINT{50, 100}));
     for (int i = 0; i < 99; ++i) CurrentScreen().Update();
-    EXPECT_EQ(music_.Count("wav\\MuzykaSamograj\\buttons\\01.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\MuzykaSamograj\\buttons\\01.wav"), 0);
     CurrentScreen().Update();
-    EXPECT_EQ(music_.Count("wav\\MuzykaSamograj\\buttons\\01.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\MuzykaSamograj\\buttons\\01.wav"), 1);
 }
 
 TEST_F(SamograjTest, TrackButtonsShowTheHandCursorUnlessAnotherShapeHolds) {
@@ -222,10 +222,10 @@ TEST_F(SamograjTest, TrackButtonsShowTheHandCursorUnlessAnotherShapeHolds) {
 TEST_F(SamograjTest, GreetingPlaysOnTheFirstVisitOfTheRunOnly) {
     const char* greeting = "wav\\MuzykaSamograj\\powita.wav";
     Open();
-    EXPECT_EQ(music_.Count(greeting), 1);
+    EXPECT_EQ(activitySound_.Count(greeting), 1);
     EXPECT_EQ(config_.GetInt("\\TROVIK\\MuzykaSamograj\\MenuSound", 0), 1);
     Open();
-    EXPECT_EQ(music_.Count(greeting), 1);
+    EXPECT_EQ(activitySound_.Count(greeting), 1);
 }
 
 TEST_F(SamograjTest, ModuleIsRegisteredBehindThePleaseWaitScreen) {

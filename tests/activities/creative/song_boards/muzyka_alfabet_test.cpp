@@ -16,12 +16,13 @@ class AlfabetTest : public MusicScene {
   protected:
     void SetUp() override {
         MusicScene::SetUp();
-        PutPicture("BACK.BMP", 640, 480);
+        PutPicture("gfx\\muzykaalfabet\\back.bmp", 640, 480);
         for (int i = 0; i < 13; ++i)
-            PutPicture("BUTTON_" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".BMP");
+            PutPicture("gfx\\muzykaalfabet\\wyjasnienia\\button_" + std::string(i < 10 ? "0" : "") +
+                       std::to_string(i) + ".bmp");
         for (int i = 0; i < 6; ++i) {
-            PutButton("BUTTON_0" + std::to_string(i) + "_");
-            PutPicture("ANOTHER_0" + std::to_string(i) + "_00.BMP");
+            PutButton("gfx\\muzykaalfabet\\przyciski\\button_0" + std::to_string(i) + "_");
+            PutPicture("gfx\\muzykaalfabet\\przyciski\\another_0" + std::to_string(i) + "_00.bmp");
         }
         Config(
             "[MuzykaAlfabet]\n"
@@ -57,7 +58,7 @@ TEST_F(AlfabetTest, BoardShowsItsButtonsTheExplanationAndItsMusic) {
     EXPECT_TRUE(screen->FindByName("BackButton"));
     EXPECT_TRUE(screen->FindByName("HelpButton"));
     ASSERT_TRUE(screen->Music());
-    const MusicSoundSystem::Playback* music = music_.Find(screen->Music()->Handle());
+    const ActivitySound::Playback* music = activitySound_.Find(screen->Music()->Handle());
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->name, "wav\\songs.wav");
     EXPECT_EQ(music->volume, 93);
@@ -69,11 +70,11 @@ TEST_F(AlfabetTest, ANewSongStopsThePreviousOneAndShowsItsExplanation) {
     Click(Inside(kButton(3)));
     EXPECT_EQ(screen->Explanation()->GetState(), 3);
     const int third = screen->Playing()->Handle();
-    EXPECT_TRUE(music_.IsPlaying(third));
-    EXPECT_EQ(music_.Find(third)->name, "wav\\MuzykaAlfabet\\wav_03.wav");
+    EXPECT_TRUE(activitySound_.IsPlaying(third));
+    EXPECT_EQ(activitySound_.Find(third)->name, "wav\\MuzykaAlfabet\\wav_03.wav");
     Click(Inside(kButton(5)));
-    EXPECT_FALSE(music_.IsPlaying(third));
-    EXPECT_EQ(music_.Find(screen->Playing()->Handle())->name, "wav\\MuzykaAlfabet\\wav_05.wav");
+    EXPECT_FALSE(activitySound_.IsPlaying(third));
+    EXPECT_EQ(activitySound_.Find(screen->Playing()->Handle())->name, "wav\\MuzykaAlfabet\\wav_05.wav");
     EXPECT_EQ(screen->Explanation()->GetState(), 5);
 }
 
@@ -103,11 +104,11 @@ TEST_F(AlfabetTest, GreetingPlaysOnceUnlessTheSectionIsMissing) {
     const char* greeting = "wav\\MuzykaAlfabet\\powita.wav";
     Open();
     Open();
-    EXPECT_EQ(music_.Count(greeting), 1);
+    EXPECT_EQ(activitySound_.Count(greeting), 1);
 
     Registry empty;
     for (int i = 0; i < 2; ++i) Show(BuildMuzykaAlfabetScreen(empty));
-    EXPECT_EQ(music_.Count(greeting), 3) << "without the section the key cannot be stored";
+    EXPECT_EQ(activitySound_.Count(greeting), 3) << "without the section the key cannot be stored";
 }
 
 TEST_F(AlfabetTest, ModuleIsRegisteredBehindThePleaseWaitScreen) {

@@ -17,13 +17,16 @@ class AngielskiTest : public MusicScene {
   protected:
     void SetUp() override {
         MusicScene::SetUp();
-        PutPicture("BACK.BMP", 640, 480);
+        PutPicture("gfx\\muzykaangielski\\back.bmp", 640, 480);
         for (int i = 0; i < 4; ++i) {
-            PutPicture("NAPIS_00" + std::to_string(i) + ".BMP");
-            PutPicture("NAPISA_00" + std::to_string(i) + ".BMP");
+            PutPicture("gfx\\muzykaangielski\\napisy\\napis_00" + std::to_string(i) + ".bmp");
+            PutPicture("gfx\\muzykaangielski\\napisya\\napisa_00" + std::to_string(i) + ".bmp");
         }
         // Instrument and function buttons share these file names here.
-        for (int i = 0; i < 3; ++i) PutButton("0" + std::to_string(i) + "_");
+        for (int i = 0; i < 3; ++i) {
+            PutButton("gfx\\muzykaangielski\\buttons\\0" + std::to_string(i) + "_");
+            PutButton("gfx\\muzykaangielski\\instr\\0" + std::to_string(i) + "_");
+        }
         Config(
             "[MuzykaAngielski]\n"
             "Buttons = {{0, 0}, {60, 0}, {120, 0}}\n"
@@ -50,7 +53,7 @@ class AngielskiTest : public MusicScene {
                                    c.begin());
     }
     std::string NameOf(const RefPtr<Sound>& sound) {
-        const MusicSoundSystem::Playback* p = sound ? music_.Find(sound->Handle()) : nullptr;
+        const ActivitySound::Playback* p = sound ? activitySound_.Find(sound->Handle()) : nullptr;
         return p ? p->name : "";
     }
 };
@@ -89,8 +92,8 @@ TEST_F(AngielskiTest, ChoosingAnInstrumentPlaysItAndKeepsOnlyItsButtonPressed) {
     EXPECT_EQ(NameOf(screen->FunctionSound()), "wav\\MuzykaAngielski\\sound_01.wav");
 
     Click(Inside(kInstrument(2)));
-    EXPECT_FALSE(music_.IsPlaying(first));
-    EXPECT_FALSE(music_.IsPlaying(function)) << "a new instrument stops the function sound";
+    EXPECT_FALSE(activitySound_.IsPlaying(first));
+    EXPECT_FALSE(activitySound_.IsPlaying(function)) << "a new instrument stops the function sound";
     EXPECT_EQ(screen->CurrentInstrument(), 2);
     EXPECT_FALSE(Instrument(1)->IsSelected());
     EXPECT_EQ(Instrument(1)->GetState(), 0);
@@ -127,16 +130,16 @@ TEST_F(AngielskiTest, FunctionButtonSpeaksItsNameAfterResting) {
     const std::string name = "wav\\MuzykaAngielski\\buttons\\01.wav";
     MoveMouse(Inside(kFunction(1)));
     for (int i = 0; i < 99; ++i) CurrentScreen().Update();
-    EXPECT_EQ(music_.Count(name), 0);
+    EXPECT_EQ(activitySound_.Count(name), 0);
     CurrentScreen().Update();
-    EXPECT_EQ(music_.Count(name), 1);
+    EXPECT_EQ(activitySound_.Count(name), 1);
 }
 
 TEST_F(AngielskiTest, GreetingPlaysOnTheFirstStartOfTheRunOnly) {
     const char* greeting = "wav\\MuzykaAngielski\\powita.wav";
     Open();
     Open();
-    EXPECT_EQ(music_.Count(greeting), 1);
+    EXPECT_EQ(activitySound_.Count(greeting), 1);
 }
 
 TEST_F(AngielskiTest, ModuleIsRegisteredBehindThePleaseWaitScreen) {

@@ -9,7 +9,7 @@
 #include "framework/widgets/print_dialog.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/print/printer.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -17,10 +17,10 @@ constexpr char kPositions[] =
     "[\\TROVIK\\PLAN]\nPositionsX = {20, 140, 260, 380, 500}\n"
     "PositionsY = {60, 100, 140, 180, 220, 260, 300, 340}\n";
 
-class PlanTest : public GameScene {
+class PlanTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         PutBmp("gfx\\plan\\back.bmp", 640, 480, [](int, int) { return 0xFFFFFFu; });
         PutBmp("gfx\\plan\\plan02.bmp", 640, 480, [](int, int) { return 0xFFFFFFu; });
         for (const char* b : {"gfx\\common\\pom", "gfx\\common\\men", "gfx\\common\\prev", "gfx\\common\\next"})

@@ -11,7 +11,7 @@
 #include "engine/config/config_text.h"
 #include "platform/files/paths.h"
 #include "tests/engine/pictures/picture_fixtures.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ constexpr char kLayouts[] =
     "Placement = { {{0,0,0,0},{300,50,500,100},{300,150,620,350},{10,10,0,0}},"
     " {{0,0,0,0},{10,20,210,60},{30,40,350,240},{400,300,0,0}} }\n";
 
-class PageTest : public GameScene {
+class PageTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         PutPicture("gfx\\wwwedit\\patterns\\08.bmp", 16, 16);
         PutFile("gfx\\wwwedit\\patterns\\08.gif", "pattern08");
         const Bytes jpeg = WriteJpeg(4, 4, 3, false, std::vector<uint8_t>(48, 200));
@@ -36,7 +36,7 @@ class PageTest : public GameScene {
     }
     void TearDown() override {
         document_ = nullptr;
-        GameScene::TearDown();
+        ActivityScene::TearDown();
     }
 
     void PutFile(const std::string& path, const std::string& bytes) {

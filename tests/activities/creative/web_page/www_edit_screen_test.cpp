@@ -7,7 +7,7 @@
 #include "engine/config/registry.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 #include "platform/files/paths.h"
 #include "tests/engine/pictures/picture_fixtures.h"
 
@@ -19,10 +19,10 @@ constexpr char kPlaces[] =
     "Placement = { {{0,0,0,0},{300,50,500,100},{300,150,620,350},{10,10,0,0}},"
     " {{0,0,0,0},{10,20,210,60},{30,40,350,240},{400,300,0,0}} }\n";
 
-class WwwEditTest : public GameScene {
+class WwwEditTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         PutPicture("gfx\\wwwedit\\frame.bmp", 400, 260);
         for (const char* b : {"gfx\\wwwedit\\prev", "gfx\\wwwedit\\next", "gfx\\wwwedit\\save",
                               "gfx\\common\\pom", "gfx\\common\\men", "gfx\\wwwedit\\left",
@@ -52,7 +52,7 @@ class WwwEditTest : public GameScene {
     void TearDown() override {
         SetFramesShownResetter(nullptr);
         screen_ = nullptr;
-        GameScene::TearDown();
+        ActivityScene::TearDown();
     }
     void PutRaw(const std::string& path, const std::string& bytes) {
         std::string p = path;
@@ -86,7 +86,7 @@ class WwwEditTest : public GameScene {
         Press(At({10, 260 - 68}));
         Release(At({10, 260 - 68}));
     }
-    int Played(const char* name) { return gameSound_.Count(name); }
+    int Played(const char* name) { return activitySound_.Count(name); }
 
     std::filesystem::path docs_;
     RefPtr<WwwEditScreen> screen_;

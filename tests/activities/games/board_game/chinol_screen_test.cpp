@@ -37,7 +37,7 @@ class ChinolScreenTest : public ChinolGame {
     void SetUp() override {
         ChinolGame::SetUp();
         for (const char* name : {"BACK.BMP", "HELP.BMP"}) Put(name, 64, 48);
-        for (const char* frames : {"MEN", "POM", "START", "NOWA"})
+        for (const char* frames : {"gfx\\common\\MEN", "gfx\\common\\POM", "START", "NOWA"})
             for (int i = 0; i < 3; ++i)
                 Put(std::string(frames) + "0" + std::to_string(i) + ".BMP", 40, 20);
         for (int i = 0; i < 3; ++i) Put("PT0" + std::to_string(i) + ".BMP", 20, 20);
@@ -54,9 +54,10 @@ class ChinolScreenTest : public ChinolGame {
         ChinolGame::TearDown();
     }
 
-    // A picture of one colour whose top-left pixel (the key) has another.
+    // A picture of one colour whose top-left pixel (the key) has another; a
+    // bare file name goes into the game's folder.
     void Put(const std::string& name, int width, int height) {
-        files_.Put(name, WriteBmp(BmpSpec{width, height, 24}, [](int x, int y) {
+        files_.Put(name.find('\\') == std::string::npos ? "gfx\\chinol\\" + name : name, WriteBmp(BmpSpec{width, height, 24}, [](int x, int y) {
                        return x == 0 && y == 0 ? 0x00FF00u : 0x804020u;
                    }));
     }
@@ -235,9 +236,9 @@ TEST_F(ChinolScreenTest, PawnPicturesComeFromOneOrTwoFiles) {
         const auto has = [&](const char* name) {
             return std::find(opened.begin(), opened.end(), name) != opened.end();
         };
-        EXPECT_EQ(has("P1.BMP"), single);
-        EXPECT_EQ(has("P4_00.BMP"), !single);
-        EXPECT_EQ(has("P4_01.BMP"), !single);
+        EXPECT_EQ(has("GFX\\CHINOL\\P1.BMP"), single);
+        EXPECT_EQ(has("GFX\\CHINOL\\P4_00.BMP"), !single);
+        EXPECT_EQ(has("GFX\\CHINOL\\P4_01.BMP"), !single);
         Pionek* pawn = All<Pionek>()[0];
         const RefPtr<FrameList>& frames = pawn->GetFrameList();
         EXPECT_TRUE(frames->GetFrame(0)->IsTransparentAt(POINT{0, 0}));

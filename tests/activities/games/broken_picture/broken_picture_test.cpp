@@ -10,16 +10,16 @@
 #include "engine/config/config_text.h"
 #include "framework/modules/module_factory.h"
 #include "platform/crt/crt_rand.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
 constexpr POINT kRepeat{490, 430};
 
-class BrokenPictureTest : public GameScene {
+class BrokenPictureTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         CrtSrand(7);
         PutPicture("gfx\\pieces\\02\\pict.bmp", 100, 80);
         PutPicture("gfx\\pieces\\02\\broken.bmp", 100, 80);
@@ -70,15 +70,15 @@ TEST_F(BrokenPictureTest, TheWholePictureBreaksTwoSecondsAfterTheStart) {
     Settings("PowitaWav = 1\n");
     ShowLevel();
     EXPECT_NE(Pieces().FindByName("PictOk"), nullptr);
-    EXPECT_EQ(gameSound_.Count("wav\\pieces\\krrpi.wav"), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\pieces\\powita.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\pieces\\krrpi.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\pieces\\powita.wav"), 1);
     ASSERT_EQ(TimersOf(2000), 1u);
     EXPECT_TRUE(PieceList().empty());
 
     host_.FireAll();
     EXPECT_EQ(Pieces().FindByName("PictOk"), nullptr);
-    EXPECT_EQ(gameSound_.suspended_, 1);
-    EXPECT_EQ(gameSound_.resumed_, 1);
+    EXPECT_EQ(activitySound_.suspendedStreams_, 1);
+    EXPECT_EQ(activitySound_.resumedStreams_, 1);
     ASSERT_EQ(PieceList().size(), 2u);
     for (PieceSprite* piece : PieceList()) {
         const POINT p = piece->GetPos();
@@ -145,12 +145,12 @@ TEST_F(BrokenPictureTest, PlacingEveryPieceInTimePlaysTheFilmAndSilencesTheBar) 
     Drag(last, last->PieceHome(Find("BrokenSprite").get()));
     EXPECT_EQ(Pieces().Placed(), 2);
     EXPECT_EQ(TimersOf(2200), 1u);  // the delayed praise
-    EXPECT_EQ(gameSound_.suspended_, 2);
-    EXPECT_EQ(gameSound_.resumed_, 2);
+    EXPECT_EQ(activitySound_.suspendedStreams_, 2);
+    EXPECT_EQ(activitySound_.resumedStreams_, 2);
 
     clock_.AdvanceMs(6000);
     Frame();
-    EXPECT_EQ(gameSound_.Count("wav\\pieces\\wrong01.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\pieces\\wrong01.wav"), 0);
     EXPECT_FALSE(Bar()->Full());  // the bar stopped when the last piece was placed
 }
 
@@ -159,8 +159,8 @@ TEST_F(BrokenPictureTest, TheTimeOutLocksThePiecesUntilTheRepeatButtonBreaksTheP
     ShowLevel();
     // While the whole picture is shown the repeat button does nothing.
     Click(kRepeat);
-    EXPECT_EQ(gameSound_.Count("wav\\pieces\\repeat.wav"), 1);  // its hover sound
-    EXPECT_EQ(gameSound_.Count("wav\\pieces\\krrpi.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\pieces\\repeat.wav"), 1);  // its hover sound
+    EXPECT_EQ(activitySound_.Count("wav\\pieces\\krrpi.wav"), 1);
     EXPECT_EQ(TimersOf(2000), 1u);
 
     host_.FireAll();
@@ -168,7 +168,7 @@ TEST_F(BrokenPictureTest, TheTimeOutLocksThePiecesUntilTheRepeatButtonBreaksTheP
     Frame();
     Frame();
     EXPECT_TRUE(Bar()->Full());
-    EXPECT_EQ(gameSound_.Count("wav\\pieces\\wrong01.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\pieces\\wrong01.wav"), 1);
     PieceSprite* piece = Piece(1);
     const POINT rest = piece->GetPos();
     Drag(piece, POINT{54, 40});
@@ -179,7 +179,7 @@ TEST_F(BrokenPictureTest, TheTimeOutLocksThePiecesUntilTheRepeatButtonBreaksTheP
     EXPECT_TRUE(PieceList().empty());
     EXPECT_EQ(Find("ProgressBar"), nullptr);
     EXPECT_NE(Pieces().FindByName("PictOk"), nullptr);
-    EXPECT_EQ(gameSound_.Count("wav\\pieces\\krrpi.wav"), 2);
+    EXPECT_EQ(activitySound_.Count("wav\\pieces\\krrpi.wav"), 2);
     EXPECT_EQ(TimersOf(2000), 1u);
     host_.FireAll();
     EXPECT_EQ(PieceList().size(), 2u);

@@ -15,12 +15,12 @@
 #include "framework/modules/window_hooks.h"
 #include "platform/crt/crt_rand.h"
 #include "platform/kernel/state_folder.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
 // Also remembers volume changes.
-class VolumeSound : public GameSound {
+class VolumeSound : public ActivitySound {
   public:
     void SetVolume(int handle, int volume, int fade) override {
         volumes_.push_back({handle, volume, fade});
@@ -32,10 +32,10 @@ class VolumeSound : public GameSound {
 };
 
 // Level 10 is picture 2 of set 1.
-class TollwenPiecesTest : public GameScene {
+class TollwenPiecesTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         SetTheSoundSystem(&volumeSound_);
         SetCursorHiddenSetter([this](bool hidden) { hidden_.push_back(hidden); });
         CrtSrand(11);
@@ -48,8 +48,8 @@ class TollwenPiecesTest : public GameScene {
     }
     void TearDown() override {
         SetCursorHiddenSetter(nullptr);
-        SetTheSoundSystem(&gameSound_);
-        GameScene::TearDown();
+        SetTheSoundSystem(&activitySound_);
+        ActivityScene::TearDown();
     }
     // The set's section; the first picture has 5 pieces, the second 2.
     void Settings(const std::string& set = "", const std::string& pieces = "") {

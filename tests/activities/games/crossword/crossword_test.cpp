@@ -12,7 +12,7 @@
 #include "engine/config/char_source.h"
 #include "framework/menus/sub_menu.h"
 #include "framework/modules/module_factory.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(CrossBoardTest, CrossingWordsMustAgree) {
     EXPECT_TRUE(board.Fits(2, 0, false, "sea"));
 }
 
-class CrosswordTest : public GameScene {
+class CrosswordTest : public ActivityScene {
   protected:
     void PutText(std::string path, const std::string& text) {
         std::replace(path.begin(), path.end(), '\\', '/');
@@ -167,7 +167,7 @@ TEST_F(CrosswordTest, MatchingPicturesAndPlacesFillsTheGridAndCelebrates) {
     Word("cow").OnLButtonUp(cursor_);
     EXPECT_EQ(Word("cow").GetState(), kCrossChosen);
     cat.OnLButtonDown(cursor_);
-    EXPECT_EQ(gameSound_.Count("wav\\common\\uuu.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\uuu.wav"), 1);
     EXPECT_EQ(Word("cow").GetState(), kCrossNormal);
     EXPECT_TRUE(Shown(cat));
     EXPECT_TRUE(Shown(Word("cow")));
@@ -194,7 +194,7 @@ TEST_F(CrosswordTest, MatchingPicturesAndPlacesFillsTheGridAndCelebrates) {
     EXPECT_EQ(tea.State(), kCrossNormal);
     EXPECT_EQ(cow.State(), kCrossChosen);
     Word("tea").OnLButtonDown(cursor_);  // "tea" crosses "cat" badly at the "c"
-    EXPECT_EQ(gameSound_.Count("wav\\common\\uuu.wav"), 2);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\uuu.wav"), 2);
     EXPECT_EQ(cow.State(), kCrossNormal);
     EXPECT_TRUE(Shown(cow));
     EXPECT_TRUE(Shown(Word("tea")));
@@ -202,7 +202,7 @@ TEST_F(CrosswordTest, MatchingPicturesAndPlacesFillsTheGridAndCelebrates) {
     cow.OnLButtonDown(cursor_);
     Word("cow").OnLButtonDown(cursor_);
     EXPECT_FALSE(Shown(cow));
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 0);
     auto* anim = dynamic_cast<StateSprite*>(Find("SuccesAnim").get());
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(anim->GetState(), 0);
@@ -210,7 +210,7 @@ TEST_F(CrosswordTest, MatchingPicturesAndPlacesFillsTheGridAndCelebrates) {
     Word("tea").OnLButtonDown(cursor_);
     tea.OnLButtonDown(cursor_);
     EXPECT_EQ(TheCrossBoard().placed, 3);
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1);
     EXPECT_EQ(anim->GetState(), 1);
     EXPECT_EQ(Sub("UpperScreen").Children().size(), 3u);
 }
@@ -222,9 +222,9 @@ TEST_F(CrosswordTest, AWordThatDisagreesWithACrossingOneIsRefused) {
     PlaceAt(0, 0, 'H').OnLButtonDown(cursor_);
     auto& tea = PlaceAt(2, 0, 'V');
     EXPECT_FALSE(tea.TryDrop("sea", nullptr, 'V'));
-    gameSound_.FinishAll();
+    activitySound_.FinishAll();
     EXPECT_FALSE(tea.TryDrop("teas", nullptr, 'V'));
-    EXPECT_EQ(gameSound_.Count("wav\\common\\uuu.wav"), 2);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\uuu.wav"), 2);
     EXPECT_EQ(TheCrossBoard().cells[2][1], 0);
     EXPECT_TRUE(tea.TryDrop("tea", Word("tea").Filled(), 'V'));
     EXPECT_EQ(TheCrossBoard().cells[2][1], 'e');

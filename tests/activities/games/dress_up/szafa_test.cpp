@@ -11,7 +11,7 @@
 #include "engine/config/registry.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
-#include "tests/framework/widgets/widget_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -41,28 +41,21 @@ std::string FigureOne() {
 
 const char* const kKinds[] = {"WLOSY", "KAPELUSZ", "KATANA", "RZECZ", "BUTY"};
 
-class SzafaTest : public WidgetScene {
+class SzafaTest : public ActivityScene {
   protected:
     void SetUp() override {
-        WidgetScene::SetUp();
-        Put("BACK.BMP", 64, 48);
-        Put("LUDEK.BMP", 40, 80);
+        ActivityScene::SetUp();
+        PutPicture("gfx\\szafa\\back.bmp", 64, 48);
+        PutPicture("gfx\\szafa\\01\\ludek.bmp", 40, 80);
         for (const char* kind : kKinds)
             for (int v = 0; v < kSzafaVariants; ++v)
-                Put(std::string(kind) + "0" + std::to_string(v) + ".BMP", 20, 20);
-        for (const char* frames : {"MEN", "POM"})
-            for (int i = 0; i < 3; ++i)
-                Put(std::string(frames) + "0" + std::to_string(i) + ".BMP", 40, 20);
+                PutPicture("gfx\\szafa\\01\\" + std::string(kind) + "0" + std::to_string(v) + ".bmp", 20, 20);
+        for (const char* frames : {"men", "pom"}) PutButton(std::string("gfx\\common\\") + frames, 40, 20);
     }
     void TearDown() override {
         TheModuleMakers().Clear();
         screen_ = nullptr;
-        WidgetScene::TearDown();
-    }
-    void Put(const std::string& name, int width, int height) {
-        files_.Put(name, WriteBmp(BmpSpec{width, height, 24}, [](int x, int y) {
-                       return x == 0 && y == 0 ? 0x00FF00u : 0x804020u;
-                   }));
+        ActivityScene::TearDown();
     }
 
     void Build(const std::string& extra = "", int n = 1) {
@@ -105,8 +98,6 @@ class SzafaTest : public WidgetScene {
             c.begin());
     }
 
-    PictureFiles files_;
-    Registry config_;
     RefPtr<SzafaScreen> screen_;
 };
 
@@ -118,7 +109,6 @@ TEST_F(SzafaTest, TheScreenHoldsBackgroundPiecesFigureAndButtons) {
     const auto& children = screen_->Children();
     ASSERT_EQ(children.size(), 1u + 15u + 3u);  // no wardrobe film in the data
     EXPECT_TRUE(Same(children[0]->GetPos(), {0, 0}));
-    const auto& opened = files_.Memory().opened;
     for (int v = 0; v < kSzafaVariants; ++v) {
         for (int k = 0; k < kSzafaKinds; ++k) {
             SCOPED_TRACE(testing::Message() << v << " " << k);
@@ -130,9 +120,7 @@ TEST_F(SzafaTest, TheScreenHoldsBackgroundPiecesFigureAndButtons) {
             EXPECT_TRUE(Same(item->GetPos(), HomeOf(v, k)));
             EXPECT_TRUE(Same(item->Home(), HomeOf(v, k)));
             EXPECT_TRUE(Same(item->Target(), TargetOf(k)));
-            EXPECT_NE(item->GetPicture(), nullptr);
-            const std::string file = std::string(kKinds[k]) + "0" + std::to_string(v) + ".BMP";
-            EXPECT_NE(std::find(opened.begin(), opened.end(), file), opened.end());
+            EXPECT_NE(item->GetPicture(), nullptr);  // found only in the figure's own folder
         }
     }
     EXPECT_EQ(children[16].get(), screen_->FigureSprite().get());
@@ -146,7 +134,7 @@ TEST_F(SzafaTest, TheScreenHoldsBackgroundPiecesFigureAndButtons) {
     auto* help = dynamic_cast<StateSpriteBase*>(children[18].get());
     ASSERT_EQ(help->Sounds().size(), 1u);
     EXPECT_EQ(help->Sounds()[0].sound_->FileName().Str(), "wav\\szafa\\help.wav");
-    const auto& loaded = sound_.loaded_;
+    const auto& loaded = activitySound_.loaded_;
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "wav\\szafa\\szafa.wav"), loaded.end());
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "wav\\SZAFA\\ok.wav"), loaded.end());
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "wav\\SZAFA\\zle.wav"), loaded.end());
@@ -314,9 +302,9 @@ TEST_F(SzafaTest, StartingPlaysTheIntroAndTheMusic) {
     ASSERT_NE(screen_->Music(), nullptr);
     EXPECT_EQ(screen_->Music()->FileName().Str(), "wav\\szafa\\muz.wav");
     EXPECT_EQ(screen_->Music()->Volume(), 93);
-    sound_.played_.clear();
+    activitySound_.played_.clear();
     screen_->Start();
-    EXPECT_EQ(sound_.played_.back(), "wav\\szafa\\szafa.wav");
+    EXPECT_EQ(activitySound_.played_.back(), "wav\\szafa\\szafa.wav");
     screen_->Stop();
 }
 

@@ -12,17 +12,17 @@
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
 #include "platform/crt/crt_rand.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 #include "tests/framework/menus/registry_scope.h"
 
 namespace {
 
 constexpr DWORD kMirrors = DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN;
 
-class FlipPuzzleTest : public GameScene {
+class FlipPuzzleTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         CrtSrand(5);
         for (const char* folder : {"gfx\\puzzle\\", "gfx\\puzzleHi\\"}) {
             const std::string g = folder;
@@ -210,7 +210,7 @@ TEST_F(FlipPuzzleTest, WithoutAClockNoTimeIsRecorded) {
     for (const Case& c : {Case{false, "Puzzle"}, Case{true, "00"}}) {
         SCOPED_TRACE(c.second);
         config_.Clear();
-        gameSound_.played_.clear();
+        activitySound_.played_.clear();
         const std::vector<int> before = Scores(c.table);
         Config("[\\TROVIK\\PUZZLE]\nPuzzleSize = {2, 1}\n[\\TROVIK\\hej\\00]\nPuzzleSize = {2, 1}\n");
         RefPtr<Screen> screen =
@@ -221,10 +221,10 @@ TEST_F(FlipPuzzleTest, WithoutAClockNoTimeIsRecorded) {
         ASSERT_EQ(Find("ClockSprite"), nullptr);
         Solve();
         Frame();
-        ASSERT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
+        ASSERT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1);
         EXPECT_EQ(Scores(c.table), before);
-        EXPECT_EQ(gameSound_.Count("wav\\common\\score_ok.wav") +
-                      gameSound_.Count("wav\\common\\score_no.wav"),
+        EXPECT_EQ(activitySound_.Count("wav\\common\\score_ok.wav") +
+                      activitySound_.Count("wav\\common\\score_no.wav"),
                   0);
         clock_.AdvanceMs(3001);
         Frame();
@@ -238,28 +238,28 @@ TEST_F(FlipPuzzleTest, AMirroredTileAtHomeOrAnUprightTileAwayKeepsItUnsolved) {
     Solve();
     tiles[0]->ToggleMirror(DDBLTFX_MIRRORUPDOWN);
     Frame();
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 0);
     tiles[0]->ToggleMirror(DDBLTFX_MIRRORUPDOWN);
     const POINT a = tiles[0]->GetPos();
     tiles[0]->SetPos(tiles[1]->GetPos());
     tiles[1]->SetPos(a);
     Frame();
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 0);
     Solve();
     Frame();
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
-    EXPECT_EQ(gameSound_.suspended_, 1);
-    EXPECT_EQ(gameSound_.resumed_, 1);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.suspendedStreams_, 1);
+    EXPECT_EQ(activitySound_.resumedStreams_, 1);
     // Without NewVersion there is no table: no score sound.
-    EXPECT_EQ(gameSound_.Count("wav\\common\\score_no.wav") +
-                  gameSound_.Count("wav\\common\\score_ok.wav"),
+    EXPECT_EQ(activitySound_.Count("wav\\common\\score_no.wav") +
+                  activitySound_.Count("wav\\common\\score_ok.wav"),
               0);
     // Solved, the tiles no longer react.
     Tap(*tiles[0]);
     Frame();
     EXPECT_EQ(tiles[0]->GetState(), 0);
     Frame();
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1);
 }
 
 TEST_F(FlipPuzzleTest, SelectingPickingAndSwappingTiles) {
@@ -384,13 +384,13 @@ TEST_F(FlipPuzzleTest, TheFinishTakesTheClocksTimeAndOffersItToTheTable) {
     Frame();
     Solve();
     Frame();
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\common\\score_ok.wav") +
-                  gameSound_.Count("wav\\common\\score_no.wav"),
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\score_ok.wav") +
+                  activitySound_.Count("wav\\common\\score_no.wav"),
               1);
     auto* clock = dynamic_cast<PictureSpriteBase*>(Find("ClockSprite").get());
     EXPECT_FALSE(clock->ShowsPicture());
-    const bool placed = gameSound_.Count("wav\\common\\score_ok.wav") == 1;
+    const bool placed = activitySound_.Count("wav\\common\\score_ok.wav") == 1;
     clock_.AdvanceMs(3000);
     Frame();
     EXPECT_EQ(Find("ScoreScreen"), nullptr);
@@ -462,10 +462,10 @@ TEST_F(BPuzzleTest, TheDifficultyPicksItsKeysAndTheLevelPicture) {
     EXPECT_TRUE(levelPicture);
     Solve();
     Frame();
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1);
     // The table always exists: a score sound either way.
-    EXPECT_EQ(gameSound_.Count("wav\\common\\score_ok.wav") +
-                  gameSound_.Count("wav\\common\\score_no.wav"),
+    EXPECT_EQ(activitySound_.Count("wav\\common\\score_ok.wav") +
+                  activitySound_.Count("wav\\common\\score_no.wav"),
               1);
 }
 

@@ -14,7 +14,7 @@
 #include "framework/modules/module_factory.h"
 #include "framework/scene/blit_fx_picture.h"
 #include "framework/scene/offset_picture.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -80,10 +80,10 @@ TEST(LabGridTest, BoardArithmeticTruncatesInTheWrittenOrder) {
     EXPECT_FALSE(LabTrapezoid(none, 640, 440).Unmap(POINT{10, 10}, &board));
 }
 
-class LabyrinthTest : public GameScene {
+class LabyrinthTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         // An opaque mask and figures of 40 x 20.
         PutBmp("gfx\\Lab\\mask01.bmp", 640, 440,
                [](int x, int y) { return x == 0 && y == 0 ? 0x00FF00u : 0x102030u; });
@@ -146,11 +146,11 @@ TEST_F(LabyrinthTest, TheBallRollsCellByCellAlongTheCorridor) {
     clock_.AdvanceMs(640);
     Frame();
     EXPECT_EQ(ball.Position().x, 160);
-    EXPECT_EQ(gameSound_.Count("wav\\Lab\\kula.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\Lab\\kula.wav"), 1);
     Roll(3000);
     EXPECT_EQ(ball.Position().x, 400);
     EXPECT_EQ(ball.Position().y, 73);
-    EXPECT_FALSE(gameSound_.stopped_.empty());
+    EXPECT_FALSE(activitySound_.stopped_.empty());
     EXPECT_FALSE(ball.GoalReached());
 
     // A wall cell does nothing, nor does a click on Kai's figure over a free cell.

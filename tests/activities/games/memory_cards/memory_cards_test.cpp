@@ -15,15 +15,15 @@
 #include "framework/modules/module_factory.h"
 #include "framework/widgets/clock_sprite.h"
 #include "platform/crt/crt_rand.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 #include "tests/framework/menus/registry_scope.h"
 
 namespace {
 
-class MemoryCardsTest : public GameScene {
+class MemoryCardsTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         std::srand(7);
     }
     // Background, card frames and faces numbered 1 .. count; face i is
@@ -212,7 +212,7 @@ TEST_F(MemoryCardsTest, AGameEndsWhenNoCardIsLeftWithoutItsPair) {
     };
     for (const Case& c : cases) {
         config_.Clear();
-        gameSound_.played_.clear();
+        activitySound_.played_.clear();
         PutFaces("gfx\\animki\\", "01\\k-%d", 4);
         PutFaces("gfx\\animki\\", "00\\01\\k-%d", 4);
         Config(std::string("[\\TROVIK\\ANIMKI]\nClockPos = {500, 10}\nAnimSize = ") + c.size +
@@ -225,7 +225,7 @@ TEST_F(MemoryCardsTest, AGameEndsWhenNoCardIsLeftWithoutItsPair) {
         for (TollwenAnimkiCard* card : Cards<TollwenAnimkiCard>())
             EXPECT_EQ(card->GetState(), kCardFound) << c.size << c.second;
         EXPECT_FALSE(Shown("ClockSprite")) << c.size << c.second;
-        EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1) << c.size << c.second;
+        EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1) << c.size << c.second;
     }
 }
 
@@ -391,28 +391,28 @@ TEST_F(MemoryCardsTest, TheFinishStopsTheClockPlaysTheSoundsAndOpensTheScoreScre
     Open(*cards[0]);
     Open(*cards[1]);
     Frame();  // found
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 0);
     Frame();  // finished
     EXPECT_FALSE(Shown("ClockSprite"));
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\common\\score_ok.wav") +
-                  gameSound_.Count("wav\\common\\score_no.wav"),
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\score_ok.wav") +
+                  activitySound_.Count("wav\\common\\score_no.wav"),
               1);
-    EXPECT_GE(gameSound_.suspended_, 1);
-    EXPECT_EQ(gameSound_.suspended_, gameSound_.resumed_);
-    const int placed = gameSound_.Count("wav\\common\\score_ok.wav");
+    EXPECT_GE(activitySound_.suspendedStreams_, 1);
+    EXPECT_EQ(activitySound_.suspendedStreams_, activitySound_.resumedStreams_);
+    const int placed = activitySound_.Count("wav\\common\\score_ok.wav");
 
     // The score screen waits 3000 ms and for the end sound.
     clock_.AdvanceMs(3001);
     Frame();
     EXPECT_EQ(Find("ScoreScreen"), nullptr);
-    gameSound_.FinishAll();
+    activitySound_.FinishAll();
     Frame();
     EXPECT_EQ(Find("ScoreScreen") != nullptr, placed == 1);
     // Once only.
     Frame();
     EXPECT_LE(CountNamed("ScoreScreen"), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1);
 }
 
 TEST_F(MemoryCardsTest, WithoutAClockNoTimeIsRecorded) {
@@ -427,20 +427,20 @@ TEST_F(MemoryCardsTest, WithoutAClockNoTimeIsRecorded) {
     PutPicture("gfx\\animki\\00\\score\\back.bmp", 64, 48);
     for (const Case& c : cases) {
         config_.Clear();
-        gameSound_.played_.clear();
+        activitySound_.played_.clear();
         Config("[\\TROVIK\\ANIMKI]\nAnimSize = {2, 1}\nMataVer = 1\n");
         const std::vector<int> before = Scores(c.table);
         ASSERT_NE(c.second ? ShowSecond(1, false, true) : ShowFirst(3), nullptr);
         for (TollwenAnimkiCard* card : Cards<TollwenAnimkiCard>()) Open(*card);
         Frame();
         Frame();
-        ASSERT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1) << c.second;
+        ASSERT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1) << c.second;
         EXPECT_EQ(Scores(c.table), before) << c.second;
-        EXPECT_EQ(gameSound_.Count("wav\\common\\score_ok.wav") +
-                      gameSound_.Count("wav\\common\\score_no.wav"),
+        EXPECT_EQ(activitySound_.Count("wav\\common\\score_ok.wav") +
+                      activitySound_.Count("wav\\common\\score_no.wav"),
                   0)
             << c.second;
-        gameSound_.FinishAll();
+        activitySound_.FinishAll();
         clock_.AdvanceMs(3001);
         Frame();
         EXPECT_EQ(Find("ScoreScreen"), nullptr) << c.second;
@@ -456,10 +456,10 @@ TEST_F(MemoryCardsTest, TheLevelsOwnEndSoundReplacesTheCommonOnes) {
     for (AnimkiCard* card : Cards()) Open(*card);
     Frame();
     Frame();
-    EXPECT_EQ(gameSound_.Count("wav\\animki\\koniec04.wav"), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 0);
-    EXPECT_EQ(gameSound_.Count("wav\\common\\score_ok.wav") +
-                  gameSound_.Count("wav\\common\\score_no.wav"),
+    EXPECT_EQ(activitySound_.Count("wav\\animki\\koniec04.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\score_ok.wav") +
+                  activitySound_.Count("wav\\common\\score_no.wav"),
               0);
 }
 
@@ -559,11 +559,11 @@ TEST_F(MemoryCardsTest, TheSecondEditionMatchesByFaceAndScoresItsSetModule) {
     for (TollwenAnimkiCard* card : cards) EXPECT_EQ(card->GetState(), kCardFound);
     Frame();
     EXPECT_FALSE(Shown("ClockSprite"));
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1);
     // 3000 ms later, without waiting for the sound.
     clock_.AdvanceMs(3001);
     Frame();
-    EXPECT_EQ(Find("ScoreScreen") != nullptr, gameSound_.Count("wav\\common\\score_ok.wav") == 1);
+    EXPECT_EQ(Find("ScoreScreen") != nullptr, activitySound_.Count("wav\\common\\score_ok.wav") == 1);
 }
 
 TEST_F(MemoryCardsTest, TheModulesTakeTheirFlagsFromTheStartWord) {

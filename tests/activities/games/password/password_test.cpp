@@ -8,17 +8,17 @@
 #include "engine/config/config_text.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
 // Answer buttons of 40 x 20 in a row at y 300; the eighth (index 7) stands first.
 POINT AnswerPos(int i) { return i == 7 ? POINT{10, 300} : POINT{60 + 50 * i, 300}; }
 
-class PasswordTest : public GameScene {
+class PasswordTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         PutPicture("gfx\\HASLO\\back.bmp", 64, 48);
         for (int i = 0; i < 9; ++i) PutPicture("gfx\\HASLO\\tekst_0" + std::to_string(i) + ".bmp");
         PutPicture("gfx\\HASLO\\nie_00.bmp");
@@ -82,7 +82,7 @@ TEST_F(PasswordTest, TheScreenHoldsItsButtonsAndBubblesInOrder) {
     EXPECT_EQ(Bubble("DinoTekst"), 8);
     EXPECT_EQ(Bubble("StraznikTekst"), 1);
     EXPECT_EQ(GetModuleFolder().Str(), "HASLO");
-    EXPECT_TRUE(gameSound_.streams_.empty());  // no music
+    EXPECT_TRUE(activitySound_.streams_.empty());  // no music
 }
 
 TEST_F(PasswordTest, AWrongAnswerShowsInTheBubbleWhileTheGuardRefuses) {
@@ -91,14 +91,14 @@ TEST_F(PasswordTest, AWrongAnswerShowsInTheBubbleWhileTheGuardRefuses) {
     ClickAnswer(2);
     EXPECT_EQ(Bubble("DinoTekst"), 2);
     EXPECT_EQ(Bubble("StraznikTekst"), 0);
-    EXPECT_EQ(gameSound_.Count("wav\\haslo\\no.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\haslo\\no.wav"), 1);
     Frame();
     EXPECT_TRUE(Game().Speaking());
     // A second wrong answer changes the bubble at once; the refusal goes on.
     ClickAnswer(5);
     EXPECT_EQ(Bubble("DinoTekst"), 5);
-    EXPECT_EQ(gameSound_.Count("wav\\haslo\\no.wav"), 1);
-    gameSound_.FinishAll();
+    EXPECT_EQ(activitySound_.Count("wav\\haslo\\no.wav"), 1);
+    activitySound_.FinishAll();
     Frame();
     EXPECT_FALSE(Game().Speaking());
     EXPECT_EQ(Bubble("DinoTekst"), 8);
@@ -111,7 +111,7 @@ TEST_F(PasswordTest, TheEighthButtonWinsWhereverItStands) {
     Settings(8);
     ShowGame();
     ClickAnswer(7);
-    EXPECT_EQ(gameSound_.Count("wav\\haslo\\no.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\haslo\\no.wav"), 0);
     EXPECT_EQ(Bubble("DinoTekst"), 8);
     int value = -1;
     EXPECT_EQ(Exit(&value), 2);
@@ -155,11 +155,11 @@ TEST_F(PasswordTest, AnAnswerSpeaksAfterTwoHundredUpdatesOfHovering) {
     Settings(3);
     ShowGame();
     MoveMouse(POINT{AnswerPos(1).x + 5, AnswerPos(1).y + 5});
-    EXPECT_EQ(gameSound_.Count("wav\\haslo\\02.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\haslo\\02.wav"), 0);
     for (int i = 0; i < 199; ++i) Frame();
-    EXPECT_EQ(gameSound_.Count("wav\\haslo\\02.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\haslo\\02.wav"), 0);
     Frame();
-    EXPECT_EQ(gameSound_.Count("wav\\haslo\\02.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\haslo\\02.wav"), 1);
 }
 
 TEST_F(PasswordTest, FewerThanEightAnswersCannotWin) {

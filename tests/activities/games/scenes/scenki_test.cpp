@@ -11,7 +11,7 @@
 #include "framework/modules/module_factory.h"
 #include "framework/scene/blank_picture.h"
 #include "framework/widgets/picture_sprite.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -59,10 +59,10 @@ class StepPicture : public BlankPicture {
     int index_ = 0;
 };
 
-class ScenkiTest : public GameScene {
+class ScenkiTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         auto shapes = FrameList::FrameListEmpty();
         for (int i = 0; i < 7; ++i) shapes->Add(MakeRef<BlankPicture>(SIZE{1, 1}, true));
         cursor_.picture_ = shapes;

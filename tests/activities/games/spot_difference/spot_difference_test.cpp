@@ -11,7 +11,7 @@
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
 #include "framework/widgets/clock_sprite.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ uint32_t TwoDifferences(int x, int y) {
     return 0;
 }
 
-class SpotDifferenceTest : public GameScene {
+class SpotDifferenceTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         // Four cursor shapes, so that shape 3 can be seen.
         auto shapes = MakeRef<FrameList>(MakeRef<BoxPicture>(4, 4, 1));
         for (int i = 1; i < 4; ++i) shapes->Add(MakeRef<BoxPicture>(4, 4, 1 + i));
@@ -139,9 +139,9 @@ TEST_F(SpotDifferenceTest, PlacesAndCountsFollowTheConfiguration) {
     EXPECT_EQ(menu->GetPos().x, 401);
     EXPECT_EQ(menu->Code(), 2);
     EXPECT_EQ(config_.CurrentSection().Str(), "\\TROVIK\\PICT\\");
-    ASSERT_EQ(gameSound_.streams_.size(), 1u);
-    EXPECT_NE(gameSound_.streams_[0].find("song.wav@93"), std::string::npos)
-        << gameSound_.streams_[0];
+    ASSERT_EQ(activitySound_.streams_.size(), 1u);
+    EXPECT_NE(activitySound_.streams_[0].find("song.wav@93"), std::string::npos)
+        << activitySound_.streams_[0];
 }
 
 TEST_F(SpotDifferenceTest, FindingEveryDifferenceMarksBothPicturesAndCheers) {
@@ -157,7 +157,7 @@ TEST_F(SpotDifferenceTest, FindingEveryDifferenceMarksBothPicturesAndCheers) {
     EXPECT_EQ(signs[0].x, 66);
     EXPECT_EQ(signs[0].y, 54);
     EXPECT_EQ(signs[1].x, 325);
-    EXPECT_EQ(gameSound_.Count("wav\\pict\\bingo01.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\pict\\bingo01.wav"), 1);
     EXPECT_TRUE(ClockShown());
 
     ClickRight(POINT{110, 110});
@@ -165,10 +165,10 @@ TEST_F(SpotDifferenceTest, FindingEveryDifferenceMarksBothPicturesAndCheers) {
     EXPECT_EQ(CountNamed("BINGO_OBJ"), 4);
     EXPECT_FALSE(ClockShown());
     EXPECT_EQ(cursor_.GetShape(), 3);
-    EXPECT_EQ(gameSound_.Count("wav\\common\\ok.wav"), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\pict\\ok.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\common\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\pict\\ok.wav"), 0);
     host_.FireAll();  // the delayed cheer, held by the screen
-    EXPECT_EQ(gameSound_.Count("wav\\pict\\ok.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\pict\\ok.wav"), 1);
 
     // Nothing is left to find: clicks anywhere do nothing, apples stay.
     ClickLeft(POINT{150, 150});
@@ -188,7 +188,7 @@ TEST_F(SpotDifferenceTest, WrongClicksEatApplesAndTheLastOneRestartsThePicture) 
     EXPECT_EQ(Apple(0)->GetState(), 1);
     EXPECT_EQ(Counter().WrongHits(), 1);
     EXPECT_EQ(Counter().ToFind(), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\pict\\jablko01.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\pict\\jablko01.wav"), 1);
 
     ClickLeft(POINT{150, 150});  // black: no difference
     EXPECT_EQ(Apple(1)->GetState(), 1);
@@ -196,7 +196,7 @@ TEST_F(SpotDifferenceTest, WrongClicksEatApplesAndTheLastOneRestartsThePicture) 
     EXPECT_NE(Counter().RestartTime(), 0u);
     ClickLeft(POINT{160, 160});  // beyond the last apple: nothing
     EXPECT_EQ(Counter().WrongHits(), 2);
-    EXPECT_EQ(gameSound_.Count("wav\\pict\\jablko01.wav"), 2);
+    EXPECT_EQ(activitySound_.Count("wav\\pict\\jablko01.wav"), 2);
 
     clock_.AdvanceMs(999);
     Frame();
@@ -211,7 +211,7 @@ TEST_F(SpotDifferenceTest, WrongClicksEatApplesAndTheLastOneRestartsThePicture) 
     EXPECT_EQ(Apple(0)->GetState(), 0);
     EXPECT_EQ(Apple(1)->GetState(), 0);
     EXPECT_TRUE(ClockShown());
-    const std::string last = gameSound_.played_.back();
+    const std::string last = activitySound_.played_.back();
     EXPECT_EQ(last.rfind("wav\\common\\nie", 0), 0u) << last;
 
     // The same difference counts again after the restart.

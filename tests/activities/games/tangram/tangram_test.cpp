@@ -12,7 +12,7 @@
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
 #include "platform/kernel/state_folder.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ POINT Start(int i) { return POINT{560, 10 + 50 * i}; }
 const POINT kTargets[7] = {{100, 100}, {150, 100}, {200, 100}, {100, 200},
                            {150, 200}, {200, 200}, {250, 200}};
 
-class TangramTest : public GameScene {
+class TangramTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         PutPicture("gfx\\TANGRAM\\back.bmp", 64, 48);
         PutPicture("gfx\\TANGRAM\\przykl_03.bmp", 64, 48);
         PutPicture("gfx\\TANGRAM\\przykl_03a.bmp", 64, 48);
@@ -42,7 +42,7 @@ class TangramTest : public GameScene {
     }
     void TearDown() override {
         if (host_.screen_) host_.screen_->Stop();
-        GameScene::TearDown();
+        ActivityScene::TearDown();
     }
     void Settings(const std::string& more = "") {
         std::string starts = "StartPos = {";
@@ -100,9 +100,9 @@ TEST_F(TangramTest, TheScreenShowsTheExampleAndThePiecesAtTheirStarts) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetPos().x, 401);
     EXPECT_EQ(menu->Code(), 2);
-    EXPECT_EQ(gameSound_.Count("wav\\TANGRAM\\swoj.wav"), 1);  // free mode on the last level
-    ASSERT_EQ(gameSound_.streams_.size(), 1u);
-    EXPECT_NE(gameSound_.streams_[0].find("tune.wav@91"), std::string::npos);
+    EXPECT_EQ(activitySound_.Count("wav\\TANGRAM\\swoj.wav"), 1);  // free mode on the last level
+    ASSERT_EQ(activitySound_.streams_.size(), 1u);
+    EXPECT_NE(activitySound_.streams_[0].find("tune.wav@91"), std::string::npos);
 }
 
 TEST_F(TangramTest, ADropIsValidOnlyInsideThePlayArea) {
@@ -132,10 +132,10 @@ TEST_F(TangramTest, ADropIsValidOnlyInsideThePlayArea) {
         EXPECT_EQ(Piece(0).Returning(), !c.valid);
         EXPECT_EQ(Piece(0).Turn(), c.valid ? 1 : 0);
         EXPECT_EQ(Piece(0).GetState(), c.valid ? 1 : 0);
-        EXPECT_EQ(gameSound_.Count("wav\\TANGRAM\\ok.wav"), c.valid ? 1 : 0);
-        EXPECT_EQ(gameSound_.Count("wav\\TANGRAM\\zle.wav"), c.valid ? 0 : 1);
+        EXPECT_EQ(activitySound_.Count("wav\\TANGRAM\\ok.wav"), c.valid ? 1 : 0);
+        EXPECT_EQ(activitySound_.Count("wav\\TANGRAM\\zle.wav"), c.valid ? 0 : 1);
         host_.screen_->Stop();
-        gameSound_.played_.clear();
+        activitySound_.played_.clear();
     }
 }
 
@@ -199,13 +199,13 @@ TEST_F(TangramTest, TheFigureIsSolvedWithPairsOnEitherTarget) {
             // Piece 1 must show state 1: one turn.
             Drag(i, POINT{t.x + (i == 6 ? c.offset : 0), t.y}, i == 1 ? 1 : 0);
             if (i < 6) {
-                EXPECT_EQ(gameSound_.Count("wav\\TANGRAM\\hura.wav"), 0);
+                EXPECT_EQ(activitySound_.Count("wav\\TANGRAM\\hura.wav"), 0);
             }
         }
-        EXPECT_EQ(gameSound_.Count("wav\\TANGRAM\\hura.wav"), c.solved ? 1 : 0);
+        EXPECT_EQ(activitySound_.Count("wav\\TANGRAM\\hura.wav"), c.solved ? 1 : 0);
         for (int i = 0; i < 7; ++i) EXPECT_EQ(Piece(i).IsActive(), !c.solved);
         host_.screen_->Stop();
-        gameSound_.played_.clear();
+        activitySound_.played_.clear();
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(TangramTest, TheHintShowsWhileTheButtonIsHeld) {
     Release(button);
     EXPECT_FALSE(hint->ShowsPicture());
     EXPECT_EQ(Tangram().Children().front().get(), hint);
-    EXPECT_EQ(gameSound_.Count("wav\\tangram\\podp.wav"), 2);  // hovered, then pressed
+    EXPECT_EQ(activitySound_.Count("wav\\tangram\\podp.wav"), 2);  // hovered, then pressed
 
     Press(button);
     EXPECT_TRUE(hint->ShowsPicture());

@@ -7,7 +7,7 @@
 #include "engine/pictures/surface_picture.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
-#include "tests/activities/learning/common/learning_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -16,14 +16,17 @@ constexpr POINT kTestMode{39, 199};
 POINT Lesson(int i) { return POINT{120 + 100 * i, 310}; }
 POINT Hours(int item) { return POINT{305, 105 + 100 * item}; }
 
-class ZegarTest : public LearningScene {
+class ZegarTest : public ActivityScene {
   protected:
     void SetUp() override {
-        LearningScene::SetUp();
-        PutPicture("back", 20, 20);
-        for (const char* button : {"przycg", "przycd", "a", "b"}) PutButton(button);
-        for (const char* picture : {"00", "00a", "01", "01a", "02", "02a", "frame00"})
-            PutPicture(picture, 30, 10);
+        ActivityScene::SetUp();
+        for (const char* button : {"przycg", "przycd"}) PutButton(std::string("gfx\\zegar\\") + button);
+        for (const char* button : {"a", "b"}) PutButton(std::string("gfx\\zegar\\nauka\\") + button);
+        for (const std::string mode : {"gfx\\zegar\\nauka\\", "gfx\\zegar\\test\\"}) {
+            PutPicture(mode + "back", 20, 20);
+            for (const char* picture : {"00", "00a", "01", "01a", "02", "02a", "frame00"})
+                PutPicture(mode + picture, 30, 10);
+        }
         Config(
             "[\\TROVIK\\ZEGAR]\n"
             "NaukaPos = {{100, 300}, {200, 300}}\n"
@@ -35,7 +38,7 @@ class ZegarTest : public LearningScene {
     }
     void TearDown() override {
         module_ = nullptr;
-        LearningScene::TearDown();
+        ActivityScene::TearDown();
     }
     Screen& Back() { return static_cast<Screen&>(*Find("BACK_SCREEN")); }
     Screen& Mode() { return static_cast<Screen&>(*Back().Children().back()); }
@@ -68,11 +71,11 @@ class ZegarTest : public LearningScene {
     }
     int Played(const std::string& name) {
         return static_cast<int>(
-            std::count_if(learningSound_.played_.begin(), learningSound_.played_.end(),
+            std::count_if(activitySound_.played_.begin(), activitySound_.played_.end(),
                           [&](const std::string& p) { return p.ends_with(name); }));
     }
     bool Streamed(const std::string& name) {
-        return std::any_of(learningSound_.streams_.begin(), learningSound_.streams_.end(),
+        return std::any_of(activitySound_.streams_.begin(), activitySound_.streams_.end(),
                            [&](const std::string& s) { return s.ends_with(name); });
     }
 
@@ -108,7 +111,7 @@ TEST_F(ZegarTest, TheLearningModeShowsFirstAndTheGreetingPlaysOnce) {
     EXPECT_TRUE(Streamed("\\powita.wav@98"));
     EXPECT_TRUE(Streamed("wav\\zegar.wav@95"));
 
-    learningSound_.streams_.clear();
+    activitySound_.streams_.clear();
     RefPtr<Screen> again = module_->CreateScreen();
     again->Start();
     EXPECT_FALSE(Streamed("\\powita.wav@98"));
@@ -156,14 +159,14 @@ TEST_F(ZegarTest, ALessonPausesTheMusicUntilItsFilmEnds) {
     const int music = CurrentScreen().Music()->Handle();
     const int greeting = Back().Music()->Handle();
     Click(Lesson(0));
-    EXPECT_NE(std::find(learningSound_.stopped_.begin(), learningSound_.stopped_.end(), greeting),
-              learningSound_.stopped_.end());
+    EXPECT_NE(std::find(activitySound_.stopped_.begin(), activitySound_.stopped_.end(), greeting),
+              activitySound_.stopped_.end());
     ASSERT_NE(Find("SHOW_SCREEN"), nullptr);
     ASSERT_NE(Find("ZEGAR_PRAWY"), nullptr);
     EXPECT_EQ(Find("ZEGAR_PRAWY")->GetPos().x, 455);
-    ASSERT_EQ(learningSound_.paused_.size(), 1u);
-    EXPECT_EQ(learningSound_.paused_[0].first, music);
-    EXPECT_TRUE(learningSound_.resumed_.empty());
+    ASSERT_EQ(activitySound_.paused_.size(), 1u);
+    EXPECT_EQ(activitySound_.paused_[0].first, music);
+    EXPECT_TRUE(activitySound_.resumes_.empty());
 
     // The film cannot play: once drawn it is over and shows its last picture.
     CurrentScreen().Draw();
@@ -171,16 +174,16 @@ TEST_F(ZegarTest, ALessonPausesTheMusicUntilItsFilmEnds) {
     EXPECT_NE(Find("ZEGAR_PRAWY"), nullptr);
     CurrentScreen().Update();
     EXPECT_EQ(Find("ZEGAR_PRAWY"), nullptr);
-    ASSERT_EQ(learningSound_.resumed_.size(), 1u);
-    EXPECT_EQ(learningSound_.resumed_[0].first, music);
+    ASSERT_EQ(activitySound_.resumes_.size(), 1u);
+    EXPECT_EQ(activitySound_.resumes_[0].first, music);
 
     // Another lesson replaces the first; leaving it resumes the music once.
     Click(Lesson(1));
     EXPECT_EQ(CountNamed(Mode(), "SHOW_SCREEN"), 1);
-    EXPECT_EQ(learningSound_.paused_.size(), 2u);
+    EXPECT_EQ(activitySound_.paused_.size(), 2u);
     Click(kTestMode);
     EXPECT_EQ(Find("SHOW_SCREEN"), nullptr);
-    EXPECT_EQ(learningSound_.resumed_.size(), 2u);
+    EXPECT_EQ(activitySound_.resumes_.size(), 2u);
 }
 
 TEST_F(ZegarTest, TheModuleKindIsRegisteredForTheFactory) {

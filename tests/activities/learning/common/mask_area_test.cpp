@@ -2,7 +2,7 @@
 
 #include "activities/learning/common/mask_drop_sprite.h"
 #include "framework/scene/picture_factory.h"
-#include "tests/activities/learning/common/learning_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -11,13 +11,13 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr POINT kMaskPos{100, 50};
 
-class MaskAreaTest : public LearningScene {
+class MaskAreaTest : public ActivityScene {
   protected:
     void SetUp() override {
-        LearningScene::SetUp();
+        ActivityScene::SetUp();
         // 200 x 100: red on the left, blue on the right, a black band at the
         // bottom and a four-pixel green strip inside the blue.
-        PutPicture("mask", 200, 100, [](int x, int y) -> uint32_t {
+        PutPicture("gfx\\mask", 200, 100, [](int x, int y) -> uint32_t {
             if (y >= 80) return 0;
             if (x >= 150 && x < 154) return 0x00FF00;
             return x < 100 ? 0xFF0000 : 0x0000FF;

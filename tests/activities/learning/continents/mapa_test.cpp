@@ -255,11 +255,11 @@ class MapaBuildTest : public MapaTest {
 };
 
 TEST_F(MapaBuildTest, TheFactoryBuildsTheMapFromTheConfiguration) {
-    PutPicture("BACK.BMP", 640, 480);
+    PutPicture("gfx\\mapa\\BACK.BMP", 640, 480);
     for (int i = 0; i < 2; ++i)
         for (int f = 0; f < 2; ++f) {
-            PutPicture("0" + std::to_string(i) + "_0" + std::to_string(f) + ".BMP");
-            PutPicture("KONT_0" + std::to_string(i) + "_0" + std::to_string(f) + ".BMP");
+            PutPicture("gfx\\mapa\\przyciski\\0" + std::to_string(i) + "_0" + std::to_string(f) + ".BMP");
+            PutPicture("gfx\\mapa\\kontynenty\\KONT_0" + std::to_string(i) + "_0" + std::to_string(f) + ".BMP");
         }
     ParseConfigString(config_,
                       "[\\TROVIK]\nMusic = {\"m.wav\"}\nActiveLoadingOn = 1\n"

@@ -6,7 +6,7 @@
 #include "activities/learning/counting/register.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
-#include "tests/activities/learning/common/learning_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -15,27 +15,29 @@ constexpr POINT kTypingMode{20, 10};
 constexpr POINT kFillingMode{316, 10};
 POINT ExerciseAt(int i) { return POINT{50, 110 + 100 * i}; }
 
-class LiczenieTest : public LearningScene {
+class LiczenieTest : public ActivityScene {
   protected:
     void SetUp() override {
-        LearningScene::SetUp();
-        PutPicture("back", 20, 20);
-        PutButton("wpisz");
-        PutButton("uzupel");
+        ActivityScene::SetUp();
+        PutPicture("gfx\\liczenie\\wpisz\\back", 20, 20);
+        PutPicture("gfx\\liczenie\\uzup\\back", 20, 20);
+        PutButton("gfx\\liczenie\\wpisz");
+        PutButton("gfx\\liczenie\\uzupel");
         // Exercise buttons are keyed from their pixel (60, 0).
         const auto keyedAt60 = [](int x, int y) -> uint32_t {
             return x == 60 && y == 0 ? 0x00FF00u : 0x804020u;
         };
-        PutButton("0_", 80, 20, keyedAt60);
-        PutButton("1_", 80, 20, keyedAt60);
-        PutButton("sprawdz");
-        PutPicture("frame00", 50, 50);
-        PutPicture("A07", 30, 30);
-        PutPicture("A10", 30, 30);
+        PutButton("gfx\\liczenie\\0_", 80, 20, keyedAt60);
+        PutButton("gfx\\liczenie\\1_", 80, 20, keyedAt60);
+        PutButton("gfx\\liczenie\\sprawdz");
+        PutPicture("gfx\\liczenie\\wpisz\\frame00", 50, 50);
+        PutPicture("gfx\\liczenie\\uzup\\frame00", 50, 50);
+        PutPicture("gfx\\liczenie\\wpisz\\A07", 30, 30);
+        PutPicture("gfx\\liczenie\\wpisz\\A10", 30, 30);
         // The area mask of exercise 0: red on the left half, black on the right.
-        PutPicture("mask00", 200, 100,
+        PutPicture("gfx\\liczenie\\uzup\\mask00", 200, 100,
                    [](int x, int) -> uint32_t { return x < 100 ? 0xFF0000 : 0; });
-        PutPicture("00", 10, 10);
+        PutPicture("gfx\\liczenie\\uzup\\00", 10, 10);
         Config(
             "[\\TROVIK\\LICZENIE]\n"
             "ButtonPos = {{10, 100}, {10, 200}, {10, 300}}\n"
@@ -48,7 +50,7 @@ class LiczenieTest : public LearningScene {
     }
     void TearDown() override {
         module_ = nullptr;
-        LearningScene::TearDown();
+        ActivityScene::TearDown();
     }
     Screen& ModeScreen(int i) {
         return static_cast<Screen&>(*CurrentScreen().Children()[static_cast<std::size_t>(i)]);
@@ -73,7 +75,7 @@ class LiczenieTest : public LearningScene {
     // Plays of a sound file, wherever it was looked up.
     int Played(const std::string& name) {
         return static_cast<int>(
-            std::count_if(learningSound_.played_.begin(), learningSound_.played_.end(),
+            std::count_if(activitySound_.played_.begin(), activitySound_.played_.end(),
                           [&](const std::string& p) { return p.ends_with(name); }));
     }
 
@@ -102,8 +104,8 @@ TEST_F(LiczenieTest, TheScreenShowsTheTypingModeOverTheFillingMode) {
     ASSERT_EQ(ExerciseButtons(typing).size(), 2u);
     ASSERT_EQ(ExerciseButtons(filling).size(), 2u);
     EXPECT_EQ(ExerciseButtons(typing)[1]->GetPos().y, 200);
-    ASSERT_FALSE(learningSound_.streams_.empty());
-    EXPECT_EQ(learningSound_.streams_.back(), "wav\\liczenie.wav@95");
+    ASSERT_FALSE(activitySound_.streams_.empty());
+    EXPECT_EQ(activitySound_.streams_.back(), "wav\\liczenie.wav@95");
 }
 
 TEST_F(LiczenieTest, LayoutEntriesThatAreMissingOrMalformedLeaveTheModeOut) {

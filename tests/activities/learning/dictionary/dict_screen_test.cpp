@@ -8,11 +8,11 @@
 #include "activities/learning/dictionary/register.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
-#include "tests/activities/learning/common/learning_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
-class DictSound : public LearningSoundSystem {
+class DictSound : public ActivitySound {
   public:
     void SetLoop(int handle, int start, int end) override {
         loops_.push_back({handle, start, end});
@@ -33,29 +33,29 @@ std::string WordFile(int count) {
 constexpr POINT kListPos{18, 125};
 POINT RowPoint(int row) { return POINT{kListPos.x + 10, kListPos.y + kDictRowHeight * row + 5}; }
 
-class DictTest : public LearningScene {
+class DictTest : public ActivityScene {
   protected:
     void SetUp() override {
-        LearningScene::SetUp();
+        ActivityScene::SetUp();
         SetTheSoundSystem(&dictSound_);
-        PutPicture("back", 640, 480);
-        PutButton("up");
-        PutButton("down");
-        PutPicture("001_dsc", 100, 50);
-        PutPicture("001_kwd", 60, 20);
-        PutPicture("003_dsc", 100, 50);
+        PutPicture("gfx\\dict\\back", 640, 480);
+        PutButton("gfx\\dict\\up");
+        PutButton("gfx\\dict\\down");
+        PutPicture("gfx\\dict\\001_dsc", 100, 50);
+        PutPicture("gfx\\dict\\001_kwd", 60, 20);
+        PutPicture("gfx\\dict\\003_dsc", 100, 50);
         Words(20);
         Config("[DICT]\nMusic = \"wav\\\\dict\\\\music.wav\"\n");
     }
     void TearDown() override {
         if (host_.screen_) host_.screen_->Stop();
         host_.screen_ = nullptr;
-        SetTheSoundSystem(&learningSound_);
-        LearningScene::TearDown();
+        SetTheSoundSystem(&activitySound_);
+        ActivityScene::TearDown();
     }
     void Words(int count) {
         const std::string text = WordFile(count);
-        files_.Put("WORDS.TXT", Bytes(text.begin(), text.end()));
+        PutFile("gfx\\dict\\words.txt", std::vector<uint8_t>(text.begin(), text.end()));
     }
     RefPtr<Screen> Open() {
         RefPtr<Screen> screen = BuildDictScreen(config_);

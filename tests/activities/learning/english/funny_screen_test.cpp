@@ -23,8 +23,10 @@ class FunnyScreenTest : public EnglishScene {
     void SetUp() override {
         EnglishScene::SetUp();
         for (const char* b : {"lekcja", "alfabet", "wierszyk", "kolorowanka", "test", "body",
-                              "tlumacz", "dino_Less", "dinoPoem", "men", "pom", "enter"})
-            PutFrames(b, 3);
+                              "tlumacz", "dino_Less", "dinoPoem"})
+            PutFrames(std::string("pasek\\") + b, 3);
+        for (const char* b : {"men", "pom"}) PutFrames(std::string("gfx\\common\\") + b, 3);
+        PutFrames("enter\\enter", 3);
     }
 
     RefPtr<FunnyScreen> Build() {
@@ -60,8 +62,8 @@ TEST_F(FunnyScreenTest, BuildsEveryPageNamedWithTheEnterPageOnTop) {
     EXPECT_FALSE(funny->Translation());
     EXPECT_FALSE(funny->Started());
     EXPECT_EQ(Played("wav\\funny\\enter\\funny.wav"), 1);
-    ASSERT_EQ(audio_.streams_.size(), 1u);
-    EXPECT_EQ(audio_.streams_[0], "wav\\mus4.wav@91");
+    ASSERT_EQ(activitySound_.streams_.size(), 1u);
+    EXPECT_EQ(activitySound_.streams_[0], "wav\\mus4.wav@91");
     // The full activity's alphabet has 26 letters.
     auto* alphabet = static_cast<AlphabetScreen*>(funny->Page(2).get());
     EXPECT_EQ(alphabet->Letters().size(), 26u);
@@ -96,10 +98,10 @@ TEST_F(FunnyScreenTest, BeforeAnyChoiceTheHelpButtonOnlySaysHelpOnHover) {
     RefPtr<Sound> hover = funny->HelpButton()->FindStateEntry(1);
     ASSERT_TRUE(hover);
     EXPECT_EQ(hover->FileName().Str(), "wav\\funny\\pasek\\help.wav");
-    audio_.played_.clear();
+    activitySound_.played_.clear();
     funny->HelpButton()->OnMouseEnter(cursor_);
     funny->HelpButton()->OnLButtonDown(cursor_);
-    EXPECT_EQ(audio_.played_, std::vector<std::string>{"wav\\funny\\pasek\\help.wav"});
+    EXPECT_EQ(activitySound_.played_, std::vector<std::string>{"wav\\funny\\pasek\\help.wav"});
 }
 
 TEST_F(FunnyScreenTest, BarButtonsSpeakTheirNamesAndTheMenuEndsTheActivity) {
@@ -128,9 +130,9 @@ TEST_F(FunnyScreenTest, FirstChoiceRotatesTheEnterPageToTheBottomAndShowsThePage
     // The bar lies above the page.
     EXPECT_EQ(funny->Children().back(), RefPtr<Sprite>(funny->HelpButton()));
     EXPECT_EQ(funny->CurrentType(), 1);
-    EXPECT_EQ(audio_.stopped_.size(), 1u);
-    EXPECT_EQ(audio_.suspended_, 1);
-    EXPECT_EQ(audio_.resumed_, 1);
+    EXPECT_EQ(activitySound_.stopped_.size(), 1u);
+    EXPECT_EQ(activitySound_.suspendedStreams_, 1);
+    EXPECT_EQ(activitySound_.resumedStreams_, 1);
     ASSERT_TRUE(HelpPressedSound(*funny));
     EXPECT_EQ(HelpPressedSound(*funny)->FileName().Str(), "wav\\funny\\pasek\\pomoc01.wav");
     EXPECT_TRUE(WasLoaded("wav\\funny\\pasek\\pomoc01.wav"));
@@ -139,7 +141,7 @@ TEST_F(FunnyScreenTest, FirstChoiceRotatesTheEnterPageToTheBottomAndShowsThePage
     EXPECT_EQ(funny->Children().size(), 12u);
     EXPECT_EQ(HelpPressedSound(*funny)->FileName().Str(), "wav\\funny\\pasek\\pomoc08.wav");
     // The welcome is stopped once only.
-    EXPECT_EQ(audio_.stopped_.size(), 1u);
+    EXPECT_EQ(activitySound_.stopped_.size(), 1u);
 }
 
 TEST_F(FunnyScreenTest, TheRotationCountsTheChildrenBelowTheEnterPage) {
@@ -161,7 +163,7 @@ TEST_F(FunnyScreenTest, TheRotationCountsTheChildrenBelowTheEnterPage) {
         SCOPED_TRACE(c.config);
         config_.Clear();
         Config(c.config);
-        audio_.stopped_.clear();
+        activitySound_.stopped_.clear();
         RefPtr<FunnyScreen> funny = Build();
         std::vector<RefPtr<Sprite>> bar = funny->Children();
         ASSERT_EQ(bar.back(), RefPtr<Sprite>(funny->Page(6)));
@@ -172,7 +174,7 @@ TEST_F(FunnyScreenTest, TheRotationCountsTheChildrenBelowTheEnterPage) {
         std::vector<RefPtr<Sprite>> expected{RefPtr<Sprite>(funny->Page(c.type))};
         expected.insert(expected.end(), bar.begin(), bar.end());
         EXPECT_EQ(funny->Children(), expected);
-        EXPECT_EQ(audio_.stopped_.size(), 1u);
+        EXPECT_EQ(activitySound_.stopped_.size(), 1u);
         host_.screen_ = nullptr;
     }
 }
@@ -206,8 +208,8 @@ TEST_F(FunnyScreenTest, TheTestButtonIsNotLitForColoursWhenItIsHidden) {
 
 TEST_F(FunnyScreenTest, TranslateTwiceRestoresCaptionsAndKeepsEverythingElse) {
     Config("PBodySprites = {{10,50},{100,50}}\n");
-    PutFrames("polski_00_", 2);
-    PutFrames("polski_01_", 2);
+    PutFrames("body\\polski_00_", 2);
+    PutFrames("body\\polski_01_", 2);
     RefPtr<FunnyScreen> funny = Build();
     ClickBar(*funny, 8);
     auto* body = static_cast<BodyScreen*>(funny->Page(8).get());
@@ -334,7 +336,7 @@ class FunnyAloneTest : public EnglishScene {
   protected:
     void SetUp() override {
         EnglishScene::SetUp();
-        for (const char* b : {"men", "pom"}) PutFrames(b, 3);
+        for (const char* b : {"men", "pom"}) PutFrames(std::string("gfx\\common\\") + b, 3);
     }
 };
 
@@ -354,8 +356,8 @@ TEST_F(FunnyAloneTest, TheColourLessonAloneHasMenuAndHelpButNoBar) {
     EXPECT_EQ(static_cast<Button*>(help.get())->FindStateEntry(2)->FileName().Str(),
               "wav\\funny\\color\\help.wav");
     EXPECT_EQ(static_cast<ColorStatesScreen*>(screen.get())->Buttons().size(), 2u);
-    ASSERT_EQ(audio_.streams_.size(), 1u);
-    EXPECT_EQ(audio_.streams_[0], "wav\\tune.wav@100");
+    ASSERT_EQ(activitySound_.streams_.size(), 1u);
+    EXPECT_EQ(activitySound_.streams_[0], "wav\\tune.wav@100");
 }
 
 TEST_F(FunnyAloneTest, TheAlphabetAloneHasTwentyTwoLettersUnlessTold) {

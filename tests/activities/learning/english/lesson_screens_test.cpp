@@ -16,7 +16,7 @@ class LessonPagesTest : public EnglishScene {
     void SetUp() override {
         EnglishScene::SetUp();
         funny_ = MakeRef<FunnyScreen>(config_);
-        PutFrames("men", 3);
+        PutFrames("gfx\\common\\men", 3);
     }
     void TearDown() override {
         funny_ = nullptr;
@@ -38,9 +38,9 @@ class LessonPagesTest : public EnglishScene {
 };
 
 TEST_F(LessonPagesTest, TheEnterPageHasWindowCharactersOnlyWhenNew) {
-    PutPicture("window_00_0");
-    PutPicture("window_01_0");
-    PutFrames("enter", 3);
+    PutPicture("enter\\window_00_0");
+    PutPicture("enter\\window_01_0");
+    PutFrames("enter\\enter", 3);
     for (const auto& [text, windows] : {std::pair<const char*, size_t>{"", 0}, {"NEW = 1\n", 2}}) {
         config_.Clear();
         Config(text);
@@ -92,9 +92,9 @@ class LessonTest : public LessonPagesTest {
             const std::string w(who);
             std::string cap = w;
             cap[0] = static_cast<char>(std::toupper(cap[0]));
-            PutFrames(w + "_", 2);
-            PutFrames(cap + "P_", 2);
-            PutFrames(w, 3);
+            PutFrames("lesson\\" + w + "_", 2);
+            PutFrames("lesson\\" + cap + "P_", 2);
+            PutFrames("lesson\\" + w, 3);
         }
     }
 };
@@ -149,10 +149,10 @@ TEST_F(LessonTest, ClickingACharacterTwiceRestartsItsSound) {
     EXPECT_TRUE(WasLoaded("wav\\funny\\lesson\\peter00.wav"));
     peter->OnLButtonDown(cursor_);
     EXPECT_EQ(peter->GetState(), 2);
-    const size_t stopped = audio_.stopped_.size();
+    const size_t stopped = activitySound_.stopped_.size();
     peter->OnLButtonDown(cursor_);
     EXPECT_EQ(Played("wav\\funny\\lesson\\peter00.wav"), 2);
-    EXPECT_EQ(audio_.stopped_.size(), stopped + 1);
+    EXPECT_EQ(activitySound_.stopped_.size(), stopped + 1);
 }
 
 class BodyTest : public LessonPagesTest {
@@ -160,9 +160,9 @@ class BodyTest : public LessonPagesTest {
     void SetUp() override {
         LessonPagesTest::SetUp();
         for (int i = 0; i < 2; ++i) {
-            PutFrames("tekst_0" + std::to_string(i) + "_", 3);
-            PutFrames("polski_0" + std::to_string(i) + "_", 2);
-            PutFrames("obrazek_0" + std::to_string(i) + "_", 2);
+            PutFrames("body\\tekst_0" + std::to_string(i) + "_", 3);
+            PutFrames("body\\polski_0" + std::to_string(i) + "_", 2);
+            PutFrames("body\\obrazek_0" + std::to_string(i) + "_", 2);
         }
         Config(
             "PTekstSprites = {{10,10},{100,10}}\nPBodySprites = {{10,50},{100,50}}\n"
@@ -230,11 +230,11 @@ class DinoTest : public LessonPagesTest {
   protected:
     void SetUp() override {
         LessonPagesTest::SetUp();
-        PutFrames("gad_00_", 3);
-        PutPicture("lud_00_");
+        PutFrames("dino_lesson\\gady\\gad_00_", 3);
+        PutPicture("dino_lesson\\ludy\\lud_00_");
         for (int s = 0; s < 3; ++s) {
-            PutFrames("state_0" + std::to_string(s) + "_", 2);
-            PutFrames("state_0" + std::to_string(s) + "_pols_", 2);
+            PutFrames("dino_lesson\\00\\state_0" + std::to_string(s) + "_", 2);
+            PutFrames("dino_lesson\\00\\state_0" + std::to_string(s) + "_pols_", 2);
         }
         Config(
             "DinoLessonGadyPos = {{0,0}}\nDinoLessonLudyPos = {{100,0}}\nDinoLessonTekstyPos = "

@@ -28,9 +28,9 @@ class PoemTest : public PoemPagesTest {
   protected:
     void SetUp() override {
         PoemPagesTest::SetUp();
-        PutFrames("op_", 2);
-        PutFrames("wierss_01_", 3);
-        for (int i = 2; i <= 9; ++i) PutFrames("wierss_0" + std::to_string(i) + "_", 2);
+        PutFrames("poem\\op_", 2);
+        PutFrames("poem\\wierss_01_", 3);
+        for (int i = 2; i <= 9; ++i) PutFrames("poem\\wierss_0" + std::to_string(i) + "_", 2);
     }
     RefPtr<PoemScreen> Build(int lines) {
         std::string points = "PoemLines = {";
@@ -73,12 +73,12 @@ TEST_F(PoemTest, TheReadingShowsOneLineAtATimeWhileItsSoundPlays) {
     Tick(*poem);
     EXPECT_EQ(ShownLine(*poem), 1);
     for (int next : {2, 3}) {
-        audio_.FinishAll();
+        activitySound_.FinishAll();
         Tick(*poem);
         EXPECT_EQ(ShownLine(*poem), next);
         EXPECT_EQ(Played("wav\\funny\\poem\\a0" + std::to_string(next) + ".wav"), 1);
     }
-    audio_.FinishAll();
+    activitySound_.FinishAll();
     Tick(*poem);
     EXPECT_EQ(ShownLine(*poem), -1);
     EXPECT_EQ(Timers(), 0u);
@@ -95,7 +95,7 @@ TEST_F(PoemTest, APoemOfOneLineEndsItsReadingAtTheFirstTick) {
 TEST_F(PoemTest, ClickingLineZeroAgainRestartsWithOneTimer) {
     RefPtr<PoemScreen> poem = Build(3);
     FirstLine(*poem)->OnLButtonDown(cursor_);
-    audio_.FinishAll();
+    activitySound_.FinishAll();
     Tick(*poem);
     EXPECT_EQ(poem->CurrentLine(), 2);
     FirstLine(*poem)->OnLButtonDown(cursor_);
@@ -136,14 +136,14 @@ class ColourTest : public PoemPagesTest {
   protected:
     void SetUp() override {
         PoemPagesTest::SetUp();
-        PutFrames("o_", 7);
+        PutFrames("color\\o_", 7);
         for (const char* c : {"red", "green", "blue"}) {
-            PutFrames(c, 3);
-            PutFrames(std::string(c) + "2_", 2);
+            PutFrames(std::string("color\\") + c, 3);
+            PutFrames(std::string("color\\") + c + "2_", 2);
         }
         for (int i = 0; i < 3; ++i) {
-            PutFrames("state_1_0" + std::to_string(i) + "_", 3);
-            PutFrames("state_2_0" + std::to_string(i) + "_", 2);
+            PutFrames("color\\state_1_0" + std::to_string(i) + "_", 3);
+            PutFrames("color\\state_2_0" + std::to_string(i) + "_", 2);
         }
         config_.SetCurrentSection("\\TROVIK\\FUNNY\\");
     }
@@ -183,10 +183,10 @@ TEST_F(ColourTest, ClickingTheSameColourTwiceRestartsItsSound) {
     auto page = MakeRef<ColorScreen>(config_, funny_.get());
     RefPtr<SoundPictureSprite> red = page->Buttons()[0];
     red->OnLButtonDown(cursor_);
-    const size_t stopped = audio_.stopped_.size();
+    const size_t stopped = activitySound_.stopped_.size();
     red->OnLButtonDown(cursor_);
     EXPECT_EQ(Played("wav\\funny\\color\\color2_00.wav"), 2);
-    EXPECT_EQ(audio_.stopped_.size(), stopped + 1);
+    EXPECT_EQ(activitySound_.stopped_.size(), stopped + 1);
 }
 
 TEST_F(ColourTest, CaptionsFollowTheTranslation) {
@@ -220,10 +220,10 @@ class AlphabetTest : public PoemPagesTest {
   protected:
     void SetUp() override {
         PoemPagesTest::SetUp();
-        PutFrames("o_", 27);
-        PutFrames("op_", 27);
-        for (char c = 'a'; c <= 'z'; ++c) PutFrames(std::string(1, c), 3);
-        PutFrames("alfabet", 3);
+        PutFrames("alfabet\\obrazki\\o_", 27);
+        PutFrames("alfabet\\obrazki\\op_", 27);
+        for (char c = 'a'; c <= 'z'; ++c) PutFrames("alfabet\\litery\\" + std::string(1, c), 3);
+        PutFrames("alfabet\\litery\\alfabet", 3);
         config_.SetCurrentSection("\\TROVIK\\FUNNY\\");
     }
 };
@@ -270,11 +270,11 @@ TEST_F(AlphabetTest, AClickRemovesTheFilmAndLeavingStopsTheSound) {
     page->AddChild(film);
     page->Letters()[0]->OnLButtonDown(cursor_);
     EXPECT_FALSE(page->FindByName("Movie"));
-    const size_t stopped = audio_.stopped_.size();
+    const size_t stopped = activitySound_.stopped_.size();
     page->OnActiveTypeChanged(2);
-    EXPECT_EQ(audio_.stopped_.size(), stopped);
+    EXPECT_EQ(activitySound_.stopped_.size(), stopped);
     page->OnActiveTypeChanged(4);
-    EXPECT_EQ(audio_.stopped_.size(), stopped + 1);
+    EXPECT_EQ(activitySound_.stopped_.size(), stopped + 1);
 }
 
 TEST_F(AlphabetTest, TheWholeAlphabetSpeaksOnHoverAndClick) {

@@ -15,12 +15,12 @@ class TestPageTest : public EnglishScene {
   protected:
     void SetUp() override {
         EnglishScene::SetUp();
-        PutFrames("r", 21);
-        PutPicture("peter_00");
-        PutPicture("laura_00");
-        PutPicture("duch_00");
-        PutFrames("strzala_", 2);
-        PutFrames("przycisk_", 3);
+        PutFrames("test\\rysunki\\r", 21);
+        PutPicture("test\\peter_00");
+        PutPicture("test\\laura_00");
+        PutPicture("test\\duch_00");
+        PutFrames("test\\strzala_", 2);
+        PutFrames("test\\przycisk_", 3);
         std::string answers = "TEST = {\"-\"";
         for (int i = 1; i <= 20; ++i)
             answers += i == 5 ? ",\"cat\"" : ",\"w" + std::to_string(i) + "\"";
@@ -79,7 +79,7 @@ TEST_F(TestPageTest, AskingShowsADrawingAndHandsTheFieldTheKeyboard) {
                           Case{"Question = 1\n", "wav\\funny\\test\\pytania\\q05.wav"}}) {
         SCOPED_TRACE(c.config);
         Config(c.config);
-        audio_.played_.clear();
+        activitySound_.played_.clear();
         RefPtr<TestScreen> page = Build();
         page->Ghost()->OnLButtonDown(cursor_);
         EXPECT_TRUE(page->Ghost()->Waiting());
@@ -109,7 +109,7 @@ TEST_F(TestPageTest, AnswersAreComparedExactly) {
     for (const Case& c :
          {Case{"cat", true}, Case{"Cat", false}, Case{"ca", false}, Case{"cat ", false}}) {
         SCOPED_TRACE(c.typed);
-        audio_.played_.clear();
+        activitySound_.played_.clear();
         RefPtr<TestScreen> page = Build();
         AskAndAnswer(*page, c.typed);
         EXPECT_EQ(page->Ghost()->Result(5), c.right ? 1 : 0);
@@ -213,15 +213,15 @@ TEST_F(TestPageTest, TwentyRightAnswersEndTheTestWithPraise) {
     EXPECT_TRUE(page->Ghost()->Finished());
     page->Ghost()->Update();
     EXPECT_EQ(Played("wav\\funny\\test\\great.wav"), 0);
-    audio_.FinishAll();
+    activitySound_.FinishAll();
     page->Ghost()->Update();
     page->Ghost()->Update();
     EXPECT_EQ(Played("wav\\funny\\test\\great.wav"), 1);
     // A click now only shows the first drawing again.
-    audio_.played_.clear();
+    activitySound_.played_.clear();
     page->Ghost()->OnLButtonDown(cursor_);
     EXPECT_EQ(page->Drawings()->GetState(), 0);
-    EXPECT_TRUE(audio_.played_.empty());
+    EXPECT_TRUE(activitySound_.played_.empty());
 }
 
 TEST_F(TestPageTest, TheClearButtonStartsAgain) {

@@ -11,7 +11,7 @@
 #include "engine/config/config_text.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -61,10 +61,10 @@ std::string Level(int level, int range = 20) {
     return text;
 }
 
-class ZabaTest : public GameScene {
+class ZabaTest : public ActivityScene {
   protected:
     void SetUp() override {
-        GameScene::SetUp();
+        ActivityScene::SetUp();
         std::srand(7);
         PutPicture("gfx\\zaba\\tlo.bmp", 640, 480);
         PutPicture("gfx\\zaba\\pasek.bmp", 640, 40);
@@ -204,10 +204,10 @@ TEST_F(ZabaTest, ARightEquationScoresAndRebuildsTheBoard) {
     EXPECT_EQ(s->Dying(), 0);
     EXPECT_EQ(s->Equation()->Digit(0, 1), 7);
     EXPECT_EQ(s->Equation()->Digit(0, 0), kZabaBlankDigit);
-    EXPECT_EQ(gameSound_.Count("wav\\zaba\\007.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\zaba\\007.wav"), 1);
     Hop(*s, kDown);
     EXPECT_EQ(s->Equation()->Sign(), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\zaba\\znak\\znak00.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\zaba\\znak\\znak00.wav"), 1);
     Hop(*s, kDown);
     EXPECT_TRUE(s->AnswerPending());
     EXPECT_EQ(s->Answer(), 12);
@@ -217,22 +217,22 @@ TEST_F(ZabaTest, ARightEquationScoresAndRebuildsTheBoard) {
     EXPECT_EQ(s->Equation()->Digit(2, 0), 1);
     EXPECT_EQ(s->Equation()->Digit(2, 1), 2);
     EXPECT_EQ(score_->Value(), 2);
-    EXPECT_EQ(gameSound_.Count("wav\\zaba\\rownasie.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\zaba\\rownasie.wav"), 1);
     // The result row's own number is not spoken; the praise comes in order.
-    EXPECT_EQ(gameSound_.Count("wav\\zaba\\012.wav"), 0);
+    EXPECT_EQ(activitySound_.Count("wav\\zaba\\012.wav"), 0);
     s->Tick();
     EXPECT_TRUE(s->Solved());
-    gameSound_.FinishAll();
+    activitySound_.FinishAll();
     s->Tick();
-    EXPECT_EQ(gameSound_.Count("wav\\zaba\\012.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\zaba\\012.wav"), 1);
     s->OnKeyDown(kUp);  // solved: the frog stays
     EXPECT_EQ(s->Frog().dy, 0);
-    gameSound_.FinishAll();
+    activitySound_.FinishAll();
     s->Tick();
-    gameSound_.FinishAll();
+    activitySound_.FinishAll();
     s->Tick();
-    EXPECT_EQ(gameSound_.Count("wav\\zaba\\dobrze01.wav"), 1);
-    gameSound_.FinishAll();
+    EXPECT_EQ(activitySound_.Count("wav\\zaba\\dobrze01.wav"), 1);
+    activitySound_.FinishAll();
     s->Tick();
     // A new board: the frog back on the start, the score kept.
     EXPECT_FALSE(s->Solved());
@@ -249,7 +249,7 @@ TEST_F(ZabaTest, AWrongResultIsJudgedAgainOnTheNextPlatform) {
     for (int i = 0; i < 4; ++i) Hop(*s, kDown);
     EXPECT_FALSE(s->Solved());
     EXPECT_EQ(s->Equation()->Equals(), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\zaba\\poprawka01.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\zaba\\poprawka01.wav"), 1);
     EXPECT_EQ(s->Equation()->Digit(0, 1), 3);
     EXPECT_EQ(s->Equation()->Digit(1, 1), 4);
     // Back to the second operand and down again onto the right number.
@@ -416,16 +416,16 @@ TEST_F(ZabaTest, ASequencePlaysItsSoundsOneAfterAnother) {
     auto sequence = MakeRef<SoundSequence>(MakeRef<SampleSound>("wav\\a.wav", 100));
     sequence->Append(MakeRef<SampleSound>("wav\\b.wav", 100));
     sequence->Play();
-    EXPECT_EQ(gameSound_.Count("wav\\a.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\a.wav"), 1);
     sequence->PlayNext();
-    EXPECT_EQ(gameSound_.Count("wav\\b.wav"), 0);
-    gameSound_.FinishAll();
+    EXPECT_EQ(activitySound_.Count("wav\\b.wav"), 0);
+    activitySound_.FinishAll();
     sequence->PlayNext();
-    EXPECT_EQ(gameSound_.Count("wav\\b.wav"), 1);
-    gameSound_.FinishAll();
+    EXPECT_EQ(activitySound_.Count("wav\\b.wav"), 1);
+    activitySound_.FinishAll();
     sequence->PlayNext();
     EXPECT_EQ(sequence->Index(), 1);
-    EXPECT_EQ(gameSound_.played_.size(), 2u);
+    EXPECT_EQ(activitySound_.played_.size(), 2u);
 }
 
 class ZabaModuleTest : public ZabaTest {
@@ -468,7 +468,7 @@ TEST_F(ZabaModuleTest, LevelsChangeWithinTheirCountAndTheDisplaysLast) {
     EXPECT_EQ(module->Advance(5, 0), kModuleGoOn);
     EXPECT_EQ(module->CurrentLevel(), 2);
     screen = module->CreateScreen();
-    EXPECT_EQ(gameSound_.Count("wav\\zaba\\uwaga.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\zaba\\uwaga.wav"), 1);
     EXPECT_EQ(module->Lives()->Count(), 2);
     for (int i = 0; i < 2; ++i) {
         module->Advance(5, 0);

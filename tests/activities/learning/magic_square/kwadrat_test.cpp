@@ -9,7 +9,7 @@
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
 #include "platform/user/user.h"
-#include "tests/activities/learning/common/learning_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -17,13 +17,15 @@ constexpr POINT kCheck{584, 399};
 POINT KindButton(int i) { return POINT{61, 151 + 106 * i}; }
 POINT CellAt(int column, int row) { return POINT{271 + 94 * column + 10, 82 + 92 * row + 10}; }
 
-class KwadratTest : public LearningScene {
+class KwadratTest : public ActivityScene {
   protected:
     void SetUp() override {
-        LearningScene::SetUp();
-        for (const char* button : {"sprawdz", "znak_", "aI_", "aII_", "aIII_"}) PutButton(button);
-        for (const char* board : {"kwadr01", "kwadr02", "kwadr03"}) PutPicture(board, 30, 30);
-        for (int n : {5, 8, 4}) PutPicture("a0" + std::to_string(n), 20, 20);
+        ActivityScene::SetUp();
+        for (const char* button : {"sprawdz", "znak_", "aI_", "aII_", "aIII_"})
+            PutButton(std::string("gfx\\kwadrat\\") + button);
+        for (const char* board : {"kwadr01", "kwadr02", "kwadr03"})
+            PutPicture(std::string("gfx\\kwadrat\\") + board, 30, 30);
+        for (int n : {5, 8, 4}) PutPicture("gfx\\kwadrat\\liczby\\a0" + std::to_string(n), 20, 20);
         Config(
             "[\\TROVIK\\KWADRAT]\n"
             "kwadrat1 = {2, 7, 6, 9, -1, 1, 4, 3, -1}\n"
@@ -33,11 +35,11 @@ class KwadratTest : public LearningScene {
     }
     void TearDown() override {
         module_ = nullptr;
-        LearningScene::TearDown();
+        ActivityScene::TearDown();
     }
     // The screen with the help film already gone.
     void Build() {
-        PutPicture("back", 20, 20);
+        PutPicture("gfx\\kwadrat\\back", 20, 20);
         Show(module_->CreateScreen());
         ASSERT_TRUE(host_.screen_);
         RemoveElementByName("AVHELPSCREEN");
@@ -86,7 +88,7 @@ TEST_F(KwadratTest, WithoutItsBackgroundThereIsNoScreen) {
 }
 
 TEST_F(KwadratTest, TheFirstKindsBoardAndTheHelpFilmShowAtTheStart) {
-    PutPicture("back", 20, 20);
+    PutPicture("gfx\\kwadrat\\back", 20, 20);
     Show(module_->CreateScreen());
     ASSERT_TRUE(host_.screen_);
     EXPECT_EQ(config_.CurrentSection(), "\\TROVIK\\KWADRAT\\");

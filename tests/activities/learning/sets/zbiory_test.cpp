@@ -6,7 +6,7 @@
 #include "activities/learning/sets/zbiory_widgets.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
-#include "tests/activities/learning/common/learning_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -17,21 +17,23 @@ constexpr POINT kBlue{260, 130};
 constexpr POINT kBlack{190, 190};
 POINT Bar(int k) { return POINT{305 + 20 * k, 405}; }
 
-class ZbioryTest : public LearningScene {
+class ZbioryTest : public ActivityScene {
   protected:
     void SetUp() override {
-        LearningScene::SetUp();
-        PutPicture("back", 20, 20);
-        PutButton("0_");
-        PutButton("1_");
-        PutButton("sprawdz");
-        PutPicture("el1", 10, 10);
-        PutPicture("el2", 10, 10);
-        // Green, a green within 7 of it, blue, and black below.
-        PutPicture("mask", 200, 100, [](int x, int y) -> uint32_t {
-            if (y >= 80) return 0;
-            return x < 60 ? 0x00FF00u : x < 120 ? 0x00F800u : 0x0000FFu;
-        });
+        ActivityScene::SetUp();
+        PutButton("gfx\\zbiory\\0_");
+        PutButton("gfx\\zbiory\\1_");
+        PutButton("gfx\\zbiory\\sprawdz");
+        for (const std::string level : {"gfx\\zbiory\\00\\", "gfx\\zbiory\\01\\"}) {
+            PutPicture(level + "back", 20, 20);
+            PutPicture(level + "el1", 10, 10);
+            PutPicture(level + "el2", 10, 10);
+            // Green, a green within 7 of it, blue, and black below.
+            PutPicture(level + "mask", 200, 100, [](int x, int y) -> uint32_t {
+                if (y >= 80) return 0;
+                return x < 60 ? 0x00FF00u : x < 120 ? 0x00F800u : 0x0000FFu;
+            });
+        }
         Config(
             "[\\TROVIK\\ZBIORY]\nSwitchPos = {{10, 10}, {10, 60}}\n"
             "[\\TROVIK\\ZBIORY\\00]\nMaskPos = {100, 100}\nNoBitmaps = 2\nPattern = \"el%d\"\n"
@@ -44,7 +46,7 @@ class ZbioryTest : public LearningScene {
     }
     void TearDown() override {
         module_ = nullptr;
-        LearningScene::TearDown();
+        ActivityScene::TearDown();
     }
     Screen& Pages() { return static_cast<Screen&>(*Find("SCREEN_BACK")); }
     Screen& TopPage() { return static_cast<Screen&>(*Pages().Children().back()); }
@@ -91,8 +93,8 @@ TEST_F(ZbioryTest, PagesLieFromTheLastToTheFirstUnderTheButtons) {
     EXPECT_EQ(buttons[0]->GetState(), 2);
     EXPECT_FALSE(buttons[1]->Chosen());
     EXPECT_EQ(buttons[1]->GetPos().y, 60);
-    ASSERT_FALSE(learningSound_.streams_.empty());
-    EXPECT_EQ(learningSound_.streams_.back().substr(learningSound_.streams_.back().size() - 3),
+    ASSERT_FALSE(activitySound_.streams_.empty());
+    EXPECT_EQ(activitySound_.streams_.back().substr(activitySound_.streams_.back().size() - 3),
               "@95");
 }
 

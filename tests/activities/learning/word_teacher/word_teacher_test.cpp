@@ -11,7 +11,7 @@
 #include "framework/scene/blank_picture.h"
 #include "framework/scene/frame_list.h"
 #include "framework/scene/offset_picture.h"
-#include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/activities/support/activity_fixture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const char* const kDesc =
     "Desc = {{{{300, 100}, {400, 120}, \"hand\"}, {{300, 200}, {400, 220}, \"foot\"}},"
     " {{{310, 110}, {410, 130}, \"hand\"}}, {}}\n";
 
-class TeacherTest : public GameScene {
+class TeacherTest : public ActivityScene {
   protected:
     void PutLesson(const std::string& lesson) {
         const std::string g = "gfx\\teacher\\" + lesson + "\\";
@@ -54,7 +54,7 @@ class TeacherTest : public GameScene {
     }
     int Sounds(const char* prefix) {
         int n = 0;
-        for (const std::string& s : gameSound_.played_) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
+        for (const std::string& s : activitySound_.played_) n += s.rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
 };
@@ -205,7 +205,7 @@ TEST_F(TeacherTest, HoveringALearnAreaShowsItAndSaysItsWord) {
     EXPECT_EQ(area->GetState(), 0);
     MoveMouse(POINT{310, 110});
     EXPECT_EQ(area->GetState(), 1);
-    EXPECT_EQ(gameSound_.Count("wav\\teacher\\01\\01.wav"), 1);
+    EXPECT_EQ(activitySound_.Count("wav\\teacher\\01\\01.wav"), 1);
     MoveMouse(POINT{5, 5});
     EXPECT_EQ(area->GetState(), 0);
 }

@@ -12,7 +12,7 @@ namespace {
 
 class BitmapPictureTest : public PictureScene {
 protected:
-    // A 24-bit file "<name>.BMP" with the given 0xRRGGBB colours.
+    // A 24-bit file at a path below the data folder with the given 0xRRGGBB colours.
     void PutBmp(const std::string& name, int width, int height, const std::function<uint32_t(int, int)>& rgb) {
         BmpSpec spec;
         spec.width = width;
@@ -32,7 +32,7 @@ uint32_t Corners(int x, int y) {
 }
 
 TEST_F(BitmapPictureTest, LoadsFromTheModulePathWithTheSizeOfTheFile) {
-    PutBmp("BALL.BMP", 5, 3, Corners);
+    PutBmp("gfx\\BALL.BMP", 5, 3, Corners);
     auto picture = Open("ball.bmp");
     EXPECT_STREQ(picture->GetName(), "ball.bmp");
     EXPECT_EQ(picture->Path(), "gfx\\ball.bmp");
@@ -68,7 +68,7 @@ public:
 TEST_F(BitmapPictureTest, ModulePathComesFirstThenTheLanguagePath) {
     SetModuleFolder("MOD");
     TheAssetPaths->SetLanguage("PL");
-    PutBmp("BALL.BMP", 5, 3, Corners);
+    PutBmp("gfx\\MOD\\BALL.BMP", 5, 3, Corners);
     auto both = Open("ball.bmp");
     EXPECT_EQ(both->Path(), "gfx\\MOD\\ball.bmp");
     EXPECT_EQ(files_.Memory().opened.size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(BitmapPictureTest, ModulePathComesFirstThenTheLanguagePath) {
     BmpSpec spec;
     spec.width = 7;
     spec.height = 2;
-    files->Put("BALL.BMP", WriteBmp(spec, Corners));
+    files->Put("PL\\gfx\\MOD\\BALL.BMP", WriteBmp(spec, Corners));
     auto language = Open("ball.bmp");
     EXPECT_EQ(language->Path(), "PL\\gfx\\MOD\\ball.bmp");
     int w = 0, h = 0;
@@ -111,7 +111,7 @@ TEST_F(BitmapPictureTest, AMissingFileGivesAnEmptyPictureThatDrawsNothing) {
 }
 
 TEST_F(BitmapPictureTest, DrawQueuesTheWholeSurfaceKeyedOnlyWithAKey) {
-    PutBmp("BALL.BMP", 5, 3, Corners);
+    PutBmp("gfx\\BALL.BMP", 5, 3, Corners);
     auto picture = Open("ball.bmp");
     picture->Draw(POINT{100, 50});
     picture->SetColourKey(0);
@@ -128,7 +128,7 @@ TEST_F(BitmapPictureTest, DrawQueuesTheWholeSurfaceKeyedOnlyWithAKey) {
 }
 
 TEST_F(BitmapPictureTest, TransparencyFollowsTheModeAndTheKey) {
-    PutBmp("BALL.BMP", 5, 3, Corners);
+    PutBmp("gfx\\BALL.BMP", 5, 3, Corners);
     struct Case {
         int mode;
         long key;
@@ -151,7 +151,7 @@ TEST_F(BitmapPictureTest, TransparencyFollowsTheModeAndTheKey) {
 }
 
 TEST_F(BitmapPictureTest, IsReadyReloadsVideoMemoryAndKeepsSystemMemory) {
-    PutBmp("BALL.BMP", 16, 8, [](int x, int y) { return (x * 16 + y * 5) * 0x010203u & 0xFFFFFF; });
+    PutBmp("gfx\\BALL.BMP", 16, 8, [](int x, int y) { return (x * 16 + y * 5) * 0x010203u & 0xFFFFFF; });
     struct Case {
         bool systemMemory;
         DWORD memoryCap;
@@ -176,9 +176,9 @@ TEST_F(BitmapPictureTest, IsReadyReloadsVideoMemoryAndKeepsSystemMemory) {
 }
 
 TEST_F(BitmapPictureTest, IsReadyFailsWhenTheFileIsGoneAfterALoss) {
-    PutBmp("BALL.BMP", 4, 4, Corners);
+    PutBmp("gfx\\BALL.BMP", 4, 4, Corners);
     auto picture = Open("ball.bmp");
-    files_.Put("BALL.BMP", {});  // an empty file no longer decodes
+    files_.Put("gfx\\BALL.BMP", {});  // an empty file no longer decodes
     LoseAllSurfaces();
     EXPECT_FALSE(picture->IsReady());
 }
@@ -205,7 +205,7 @@ TEST_F(BitmapPictureTest, FloodFillSurfaceFillsExactlyTheRegionInsideBlackLines)
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);
-        PutBmp("PAGE.BMP", 12, 10, [&](int x, int y) { return c.black(x, y) ? 0u : 0xFFFFFFu; });
+        PutBmp("gfx\\PAGE.BMP", 12, 10, [&](int x, int y) { return c.black(x, y) ? 0u : 0xFFFFFFu; });
         auto picture = Open("page.bmp");
         const uint32_t stamp = picture->GetSurface()->Stamp();
         EXPECT_EQ(FloodFillSurface(RGB(255, 0, 0), c.from, *picture), DD_OK);
@@ -222,7 +222,7 @@ TEST_F(BitmapPictureTest, FloodFillSurfaceFillsExactlyTheRegionInsideBlackLines)
 TEST_F(BitmapPictureTest, FloodFillSurfaceReportsASurfaceItCannotReach) {
     auto missing = Open("missing.bmp");
     EXPECT_TRUE(FAILED(FloodFillSurface(RGB(255, 0, 0), POINT{0, 0}, *missing)));
-    PutBmp("PAGE.BMP", 4, 4, [](int, int) { return 0xFFFFFFu; });
+    PutBmp("gfx\\PAGE.BMP", 4, 4, [](int, int) { return 0xFFFFFFu; });
     auto picture = Open("page.bmp");
     DDSURFACEDESC desc;
     ASSERT_EQ((*picture->GetSurface())->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
