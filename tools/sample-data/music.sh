@@ -65,3 +65,42 @@ say pl $w/help00.wav "Kliknij śpiewaka, a zaśpiewa."
 say_ms pl $w/help01.wav "Naciśnij niebieski przycisk i kliknij tego, kto śpiewa."
 hura=("Hura!" "Brawo!" "Wszyscy znalezieni!" "Super!")
 for i in 0 1 2 3; do say pl "$w/hura0$i.wav" "${hura[$i]}"; done
+
+# --- six-track songs -----------------------------------------------------
+# Two songs of six looping tracks, 2 s each so that they keep in step; every
+# track a pure tone of its own pitch in a rhythm of its own. The instruments
+# stand still (a picture) or play (a film) while their track is heard.
+dirs gfx/MuzykaSamograj/buttons avi/muzykasamograj wav/MuzykaSamograj/buttons wav/MuzykaSamograj/00 \
+  wav/MuzykaSamograj/01
+g=gfx/MuzykaSamograj w=wav/MuzykaSamograj
+bmp24 $g/back.bmp -size 640x480 gradient:"#1b263b-#415a77" -font "$font" -pointsize 30 -fill white \
+  -annotate +20+40 "The band"
+band_colours=("#ef476f" "#ffd166" "#06d6a0" "#118ab2" "#f78c6b" "#c77dff")
+band_labels=("Drum" "Horn" "Flute" "Bass" "Bells" "Harp")
+song_pitch=("220 330 440 554 659 880" "247 370 494 622 740 988")
+instrument() {  # file, colour, label, swing (pixels)
+  convert -size 140x140 xc:magenta +antialias -fill "$2" -stroke white -strokewidth 4 \
+    -draw "roundrectangle $((10 + $4)),10 $((130 + $4)),110 20,20" -stroke none -fill white \
+    -draw "circle $((70 + $4)),60 $((70 + $4)),40" -fill "$2" -draw "circle $((70 + $4)),60 $((70 + $4)),52" \
+    -font "$font" -pointsize 22 -fill white -gravity south -annotate +0+4 "$3" -type TrueColor BMP3:"$1"
+}
+for t in 0 1 2 3 4 5; do
+  n=$(printf %02d "$t")
+  instrument "$out/$g/buttons/button_$n.bmp" "${band_colours[$t]}" "${band_labels[$t]}" 0
+  swing=(-8 -4 0 4 8 4 0 -4)
+  for f in 0 1 2 3 4 5 6 7; do instrument "$scratch/b$f.bmp" "${band_colours[$t]}" "${band_labels[$t]}" "${swing[$f]}"; done
+  film "avi/muzykasamograj/button_$n.av" msvideo1 8 "$scratch"/b{0,1,2,3,4,5,6,7}.bmp
+done
+for s in 0 1; do
+  read -r -a pitches <<<"${song_pitch[$s]}"
+  for t in 0 1 2 3 4 5; do
+    sox -q -n -r 22050 -c 1 -b 16 "$out/$w/0$s/$(printf %02d "$t").wav" synth 2.0 sine "${pitches[$t]}" \
+      tremolo $((2 + t)) 50 vol 0.5
+  done
+done
+button3 $g/but_00_ 120 50 "#2ec4b6" "Song 1" 20
+button3 $g/but_01_ 120 50 "#ff9f1c" "Song 2" 20
+say pl $w/buttons/00.wav "Piosenka pierwsza"
+say pl $w/buttons/01.wav "Piosenka druga"
+say pl $w/powita.wav "Włącz instrumenty, a zagrają."
+say pl $w/help.wav "Kliknij instrument, żeby zagrał. Kliknij jeszcze raz, żeby przestał."
