@@ -172,6 +172,8 @@ std::unique_ptr<Stream> VirtualFileSystem::OpenRead(const char* path, int flags)
             } else {
                 std::fprintf(m.log, "(%s)\n", p.c_str());
             }
+            // Read while the program runs, and kept when it is killed.
+            std::fflush(m.log);
         }
         return stream;
     });
