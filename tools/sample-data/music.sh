@@ -104,3 +104,87 @@ say pl $w/buttons/00.wav "Piosenka pierwsza"
 say pl $w/buttons/01.wav "Piosenka druga"
 say pl $w/powita.wav "Włącz instrumenty, a zagrają."
 say pl $w/help.wav "Kliknij instrument, żeby zagrał. Kliknij jeszcze raz, żeby przestał."
+
+# --- the song board --------------------------------------------------------
+# Six letter songs, each a tone of its own pitch; a picture explains the
+# song playing (frame 12: none yet; the frames are keyed on their top-left
+# pixel) and five of the buttons show a bubble
+# while the pointer is over them. A quiet low music under it all.
+dirs gfx/MuzykaAlfabet/przyciski gfx/MuzykaAlfabet/wyjasnienia wav/MuzykaAlfabet
+g=gfx/MuzykaAlfabet w=wav/MuzykaAlfabet
+png $g/back.png -size 640x480 gradient:"#e0fbfc-#98c1d9" -font "$font" -pointsize 30 -fill "#293241" \
+  -annotate +250+60 "Letter songs"
+song_colours=("#e63946" "#fb8500" "#2a9d8f" "#8338ec" "#3a86ff" "#ff006e")
+song_letters=(A B C D E F)
+song_words=("Ala" "Bob" "Cyryl" "Dorota" "Ewa" "Franek")
+song_pitch=(294 349 415 523 622 784)
+for i in $(seq 0 12); do
+  n=$(printf %02d "$i")
+  if ((i < 6)); then
+    bmp8 "$g/wyjasnienia/button_$n.bmp" -size 200x200 xc:magenta +antialias -fill "${song_colours[$i]}" \
+      -draw "roundrectangle 0,0 199,199 24,24" -font "$font" -pointsize 90 \
+      -fill white -gravity center -annotate +0-20 "${song_letters[$i]}" -pointsize 28 -annotate +0+60 "${song_words[$i]}"
+  else
+    bmp8 "$g/wyjasnienia/button_$n.bmp" -size 200x200 xc:magenta +antialias -fill "#ced4da" \
+      -draw "roundrectangle 0,0 199,199 24,24" -font "$font" -pointsize 26 -fill "#495057" \
+      -gravity center -annotate +0+0 "Pick a song"
+  fi
+done
+for i in 0 1 2 3 4 5; do
+  n=$(printf %02d "$i")
+  button3 "$g/przyciski/button_${n}_" 100 100 "${song_colours[$i]}" "${song_letters[$i]}" 48
+  ((i < 5)) && bmp24 "$g/przyciski/another_${n}_00.bmp" -size 200x130 xc:magenta +antialias \
+    -fill "${song_colours[$i]}" -draw "roundrectangle 2,2 197,105 20,20" -draw "polygon 150,100 190,128 170,100" \
+    -font "$font" -pointsize 24 -fill white -gravity north -annotate +0+35 "${song_letters[$i]} like ${song_words[$i]}"
+  sox -q -n -r 22050 -c 1 -b 16 "$out/$w/wav_$n.wav" synth 2.5 sine "${song_pitch[$i]}" tremolo 4 60 \
+    fade 0.02 2.5 0.1 vol 0.6
+done
+parts=()
+for f in 131 165 147 175; do
+  sox -q -n -r 22050 -c 1 -b 16 "$scratch/lo$f.wav" synth 0.8 sine "$f" fade 0.1 0.8 0.2 vol 0.12
+  parts+=("$scratch/lo$f.wav")
+done
+sox -q "${parts[@]}" "$out/$w/music.wav"
+say pl $w/powita.wav "Wybierz literę, a zaśpiewam."
+say pl $w/help.wav "Kliknij literę."
+
+# --- the instrument board --------------------------------------------------
+# Five instruments, each a tone of its own pitch, with captions: English
+# (napisyA, the lower line) whenever one is chosen, Polish (napisy, the
+# upper line) while the caption switch is on; the last frames are empty.
+# Function buttons: 0 the caption switch, 1 "say its name".
+dirs gfx/MuzykaAngielski/instr gfx/MuzykaAngielski/buttons gfx/MuzykaAngielski/napisy gfx/MuzykaAngielski/napisyA \
+  wav/MuzykaAngielski/instr wav/MuzykaAngielski/buttons
+g=gfx/MuzykaAngielski w=wav/MuzykaAngielski
+bmp24 $g/back.bmp -size 640x480 gradient:"#f1faee-#a8dadc" -font "$font" -pointsize 26 -fill "#1d3557" \
+  -annotate +20+36 "Instruments"
+instr_colours=("#e63946" "#f4a261" "#2a9d8f" "#457b9d" "#9d4edd")
+instr_en=("piano" "drum" "trumpet" "violin" "guitar")
+instr_pl=("pianino" "bęben" "trąbka" "skrzypce" "gitara")
+instr_pitch=(262 311 392 466 554)
+for i in 0 1 2 3 4 5; do
+  n=$(printf %03d "$i")
+  if ((i < 5)); then
+    bmp24 "$g/napisy/napis_$n.bmp" -size 374x80 xc:magenta +antialias -fill "${instr_colours[$i]}" \
+      -draw "roundrectangle 0,0 373,34 10,10" -font "$font" -pointsize 24 -fill white -gravity north \
+      -annotate +0+3 "${instr_pl[$i]}"
+    bmp24 "$g/napisyA/napisA_$n.bmp" -size 374x80 xc:magenta +antialias -fill "${instr_colours[$i]}" \
+      -draw "roundrectangle 0,42 373,79 10,10" -font "$font" -pointsize 24 -fill white -gravity south \
+      -annotate +0+5 "${instr_en[$i]}"
+    m=$(printf %02d "$i")
+    button3 "$g/instr/${m}_" 150 120 "${instr_colours[$i]}" "${instr_en[$i]}" 24
+    sox -q -n -r 22050 -c 1 -b 16 "$out/$w/instr/wav_$m.wav" synth 2.0 sine "${instr_pitch[$i]}" tremolo 5 50 \
+      fade 0.02 2.0 0.1 vol 0.6
+    say_ima en "$w/sound_$m.wav" "${instr_en[$i]}"
+  else
+    bmp24 "$g/napisy/napis_$n.bmp" -size 374x80 xc:magenta
+    bmp24 "$g/napisyA/napisA_$n.bmp" -size 374x80 xc:magenta
+    say en "$w/sound_05.wav" "Choose an instrument"
+  fi
+done
+button3 $g/buttons/00_ 100 60 "#6c757d" "Words" 20
+button3 $g/buttons/01_ 100 60 "#1d3557" "Say it" 20
+say pl $w/buttons/00.wav "Podpisy"
+say en $w/buttons/01.wav "Say it"
+say pl $w/powita.wav "Posłuchaj instrumentów."
+say pl $w/help.wav "Kliknij instrument. Przycisk Words pokazuje polskie słowo."
