@@ -188,3 +188,58 @@ say pl $w/buttons/00.wav "Podpisy"
 say en $w/buttons/01.wav "Say it"
 say pl $w/powita.wav "Posłuchaj instrumentów."
 say pl $w/help.wav "Kliknij instrument. Przycisk Words pokazuje polskie słowo."
+
+# --- films -----------------------------------------------------------------
+# Three short films with soundtracks (a tone of each film's own pitch under
+# a spoken line) and subtitle files (frame numbers and lines, in the
+# program's code page): "song" (Cinepak) on its own screen, then the film
+# sequence: film01 (MS Video 1), the two-choice menu, film02 (raw).
+# Folders: gfx\film, wav\film, avi\film, gfx\menu2 (and the two-choice
+# menu's voices wav\menu\film.wav, color.wav, pict.wav).
+dirs gfx/film wav/film avi/film gfx/menu2 wav/menu
+backdrop gfx/film/back.bmp "#0b090a" "#3c096c" "" white 10
+# The subtitle switch: on (state 0), off (state 1); keyed on the top-left pixel.
+for f in 01 00; do
+  label=("Text off" "Text on"); fill=("#6c757d" "#2d6a4f")
+  bmp24 gfx/film/tekst$f.bmp -size 120x40 xc:magenta +antialias -fill "${fill[$((10#$f))]}" -stroke white -strokewidth 3 \
+    -draw "roundrectangle 2,2 117,37 12,12" -stroke none -font "$font" -pointsize 18 -fill white -gravity center \
+    -annotate +0+0 "${label[$((10#$f))]}"
+done
+say pl wav/film/text.wav "Napisy"
+say pl wav/film/notext.wav "Bez napisów"
+# film NAME CODEC SKY PITCH "SPOKEN" FRAMES: a sun crossing a hill; the
+# soundtrack lasts as long as the film (8 frames a second).
+scene() {
+  local name=$1 codec=$2 sky=$3 pitch=$4 words=$5 count=$6 f frames=()
+  for ((f = 0; f < count; f++)); do
+    convert -size 320x240 xc:"$sky" +antialias -fill "#ffd60a" -draw "circle $((20 + 280 * f / count)),70 $((20 + 280 * f / count)),45" \
+      -fill "#2d6a4f" -draw "ellipse 160,260 220,90 0,360" -font "$font" -pointsize 18 -fill white \
+      -annotate +250+230 "$((f + 1))/$count" -type TrueColor BMP3:"$scratch/f$f.bmp"
+    frames+=("$scratch/f$f.bmp")
+  done
+  local seconds; seconds=$(echo "scale=3; $count / 8" | bc)
+  espeak-ng -v pl -s 170 -w "$scratch/fv.wav" "$words"
+  sox -q -n -r 22050 -c 1 -b 16 "$scratch/ft.wav" synth "$seconds" sine "$pitch" tremolo 4 40 vol 0.5
+  sox -q -m "$scratch/ft.wav" "|sox -q $scratch/fv.wav -r 22050 -c 1 -b 16 -p" "$scratch/fs.wav" trim 0 "$seconds"
+  film "avi/film/$name.av" "$codec" 8 --wav "$scratch/fs.wav" "${frames[@]}"
+}
+subtitles() {  # file, then position and line pairs
+  local f=$1; shift
+  while (($#)); do printf '%s\r\n%s\r\n' "$1" "$2"; shift 2; done | iconv -f utf-8 -t cp1250 >"$out/$f"
+}
+scene song cinepak "#48cae4" 523 "Raz, dwa, trzy, śpiewamy!" 32
+subtitles avi/film/song.txt 0 "Raz, dwa, trzy, śpiewamy!" 12 "Słońce idzie po niebie..." 24 "Koniec piosenki!"
+scene film01 msvideo1 "#ff9e00" 659 "Pierwszy film." 16
+subtitles avi/film/01.txt 0 "Pierwszy film: świt" 8 "Słońce wschodzi."
+scene film02 raw "#7b2cbf" 784 "Drugi film." 16
+subtitles avi/film/02.txt 0 "Drugi film: zmierzch" 8 "Dobranoc!"
+# The two-choice menu between the films: the menu, the next film, and two
+# activities (colouring, spot the difference).
+backdrop gfx/menu2/back.bmp "#10002b" "#5a189a" "What next?" white 44 center
+button3 gfx/menu2/menu 95 80 "#00798c" "Menu" 20
+button3 gfx/menu2/film 95 80 "#e85d04" "Film" 22
+button3 gfx/menu2/color 95 80 "#f15bb5" "Colour" 18
+button3 gfx/menu2/cross 95 80 "#43aa8b" "Spot" 20
+say pl wav/menu/film.wav "Następny film"
+say pl wav/menu/color.wav "Kolorowanka"
+say pl wav/menu/pict.wav "Znajdź różnice"
