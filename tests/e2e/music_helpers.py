@@ -72,3 +72,53 @@ def check_missing(s):
     missing = s.missing_files()
     if missing:
         raise e.Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
+
+
+def samples_between(s, start, end):
+    with open(s.audio_file, "rb") as f:
+        f.seek(start)
+        data = f.read(end - start)
+    count = len(data) // 4
+    values = struct.unpack("<%dh" % (count * 2), data[:count * 4])
+    return [(values[2 * i] + values[2 * i + 1]) / 2.0 for i in range(count)]
+
+
+def listen_to_tune(s, pitches, since, until, timeout=30.0):
+    """The pitches heard from the byte since of the sound on, in order (one
+    entry per run of the same pitch, silences left out), until until()
+    holds and the sound so far is heard; indices into pitches."""
+    window, hop = int(RATE * 0.05) * 4, int(RATE * 0.05) * 4
+    heard, run, last = [], 0, None
+    at = since // 4 * 4
+    deadline = time.time() + timeout
+    finished = False
+    while True:
+        if time.time() > deadline:
+            raise e.Failure("the tune did not end")
+        if not finished and until():
+            finished, end = True, audio_size(s)
+        available = audio_size(s) if not finished else end
+        if at + window > available:
+            if finished:
+                return heard
+            time.sleep(0.05)
+            continue
+        samples = samples_between(s, at, at + window)
+        at += hop
+        label = None
+        if max(abs(x) for x in samples) > 500:
+            best, score = loudest_pitch(samples, pitches)
+            if score > 0.3:
+                label = best
+        run = run + 1 if label == last else 1
+        last = label
+        if label is not None and run == 3 and (not heard or heard[-1] != label):
+            heard.append(label)
+
+
+def collapsed(sequence):
+    out = []
+    for x in sequence:
+        if not out or out[-1] != x:
+            out.append(x)
+    return out

@@ -44,15 +44,16 @@ done
 # background in free play, plays the tune to guess.
 button3 $g/przyciski/button1 130 90 "#2a9d8f" "Play" 26
 button3 $g/przyciski/button2 130 90 "#e76f51" "Game" 26
+# (Its pictures are not keyed: whole boxes.)
 for f in 0 1; do
   fills=("#0096c7" "#48cae4")
-  bmp24 "$g/przyciski/gram0$f.bmp" -size 216x150 xc:magenta +antialias -fill "${fills[$f]}" -stroke white \
-    -strokewidth 4 -draw "ellipse 108,75 100,66 0,360" -stroke none -font "$font" -pointsize 28 -fill white \
+  bmp24 "$g/przyciski/gram0$f.bmp" -size 216x150 xc:"${fills[$f]}" -fill none -stroke white -strokewidth 6 \
+    -draw "rectangle 3,3 212,146" -stroke none -font "$font" -pointsize 28 -fill white \
     -gravity center -annotate +0+0 "Who sings?"
 done
 for f in 0 1 2 3; do
-  convert -size 216x150 xc:magenta +antialias -fill "#023e8a" -stroke "#ffd60a" -strokewidth $((4 + 3 * f)) \
-    -draw "ellipse 108,75 100,66 0,360" -stroke none -font "$font" -pointsize 28 -fill white -gravity center \
+  convert -size 216x150 xc:"#023e8a" -fill none -stroke "#ffd60a" -strokewidth $((4 + 3 * f)) \
+    -draw "rectangle 3,3 212,146" -stroke none -font "$font" -pointsize 28 -fill white -gravity center \
     -annotate +0+0 "Listen..." -type TrueColor BMP3:"$scratch/gram$f.bmp"
 done
 film $g/przyciski/gram02.av raw 6 "$scratch"/gram{0,1,2,3}.bmp
@@ -243,3 +244,102 @@ button3 gfx/menu2/cross 95 80 "#43aa8b" "Spot" 20
 say pl wav/menu/film.wav "Następny film"
 say pl wav/menu/color.wav "Kolorowanka"
 say pl wav/menu/pict.wav "Znajdź różnice"
+
+# --- the note composer -------------------------------------------------------
+# Three staff systems; a symbol's picture has its note head 26 pixels below
+# its top, where the carried note pointer (gfx\common\nuta_kursor_NN, its
+# hot spot at (12, 27)) has it too. Pitch 0 (B5) is the highest, 13 (C4)
+# the lowest; the sounds dzwiekNN count from C4 (00) up.
+# Folders: gfx\NUTY, wav\NUTY, and the note pointers in gfx\common.
+dirs gfx/NUTY/przyciski wav/NUTY/przyciski gfx/common
+g=gfx/NUTY w=wav/NUTY
+tops=(70 180 290)
+staff=()
+for t in "${tops[@]}"; do
+  for p in 3 5 7 9 11; do staff+=(-draw "line 50,$((t + 26 + 6 * p)) 610,$((t + 26 + 6 * p))"); done
+done
+bmp24 $g/back.bmp -size 640x480 gradient:"#fffdf7-#fdf0d5" -stroke black -strokewidth 1 "${staff[@]}" \
+  -stroke none -fill "#fdf0d5" -draw "rectangle 0,405 640,480"
+# The symbols: head centre (12, 26) in a 36 x 60 picture keyed on magenta.
+note_picture() {  # file, kind (1 2 4 8), variant (1..5), colour
+  local f=$1 kind=$2 v=$3 c=$4 args=()
+  local head="ellipse 12,26 7,5 0,360" stem
+  if ((v <= 2)); then stem="line 6,27 6,56"; else stem="line 18,25 18,0"; fi
+  ((v == 1)) && args+=(-draw "line 2,32 22,32")
+  ((v == 5)) && args+=(-draw "line 2,26 22,26")
+  if ((kind <= 2)); then args+=(-fill none -stroke "$c" -strokewidth 2 -draw "$head"); else args+=(-fill "$c" -stroke "$c" -draw "$head"); fi
+  ((kind >= 2)) && args+=(-stroke "$c" -strokewidth 2 -draw "$stem")
+  ((kind == 8 && v <= 2)) && args+=(-draw "line 6,56 14,48")
+  ((kind == 8 && v > 2)) && args+=(-draw "line 18,0 26,8")
+  convert -size 36x60 xc:magenta +antialias -stroke "$c" -strokewidth 1 "${args[@]}" -type TrueColor BMP3:"$out/$f"
+}
+rest_picture() {  # file, kind, colour
+  local draw
+  case $2 in
+    1) draw="rectangle 6,14 20,19" ;;
+    2) draw="rectangle 6,20 20,25" ;;
+    4) draw="polygon 10,8 16,16 10,24 16,32 12,40 8,34" ;;
+    8) draw="polygon 8,18 18,18 10,40 12,40 18,20" ;;
+  esac
+  convert -size 36x60 xc:magenta +antialias -fill "$3" -stroke "$3" -draw "$draw" -type TrueColor BMP3:"$out/$1"
+}
+kinds=(1 2 4 8)
+for k in 0 1 2 3; do
+  for v in 1 2 3 4 5; do note_picture "$g/nuta${kinds[$k]}_$v.bmp" "${kinds[$k]}" "$v" black; done
+  rest_picture "$g/pauza${kinds[$k]}.bmp" "${kinds[$k]}" black
+  # The pointers carried: nuta_kursor_NN is the symbol of type 7 - NN, red.
+  rest_picture "gfx/common/nuta_kursor_$(printf %02d $((3 - k))).bmp" "${kinds[$k]}" "#d00000"
+  note_picture "gfx/common/nuta_kursor_$(printf %02d $((7 - k))).bmp" "${kinds[$k]}" 3 "#d00000"
+done
+# The bar line is drawn whole, from the top staff line to the bottom one.
+bmp24 $g/takt.bmp -size 2x49 xc:black
+for t in 0 1 2 3; do
+  label=("2\n4" "3\n4" "4\n4" "")
+  bmp24 "$g/takt_0$t.bmp" -size 30x56 xc:magenta -font "$font" -pointsize 24 -fill black -gravity center \
+    -interline-spacing -8 -annotate +0+0 "${label[$t]}"
+done
+bmp24 $g/wskaznik.bmp -size 30x24 xc:magenta +antialias -fill "#0077b6" -draw "polygon 2,2 28,2 15,22"
+# Buttons: the notes and rests, the time signatures, play, stop, clear, undo, trees.
+for k in 0 1 2 3; do
+  for f in 0 1 2; do
+    ring=(white yellow "#ff9f1c")
+    convert -size 55x55 xc:magenta +antialias -fill "#fefae0" -stroke "${ring[$f]}" -strokewidth 4 \
+      -draw "roundrectangle 2,2 52,52 10,10" "$out/$g/nuta${kinds[$k]}_3.bmp" -geometry +10-4 -composite \
+      -type TrueColor BMP3:"$out/$g/przyciski/1_${kinds[$k]}_0$f.bmp"
+    convert -size 55x55 xc:magenta +antialias -fill "#fefae0" -stroke "${ring[$f]}" -strokewidth 4 \
+      -draw "roundrectangle 2,2 52,52 10,10" "$out/$g/pauza${kinds[$k]}.bmp" -geometry +10-4 -composite \
+      -type TrueColor BMP3:"$out/$g/przyciski/pauza_1_${kinds[$k]}_0$f.bmp"
+  done
+done
+names_pl=("cała nuta" "półnuta" "ćwierćnuta" "ósemka")
+for k in 0 1 2 3; do
+  say pl "$w/przyciski/1_${kinds[$k]}.wav" "${names_pl[$k]}"
+  say pl "$w/przyciski/pauza_1_${kinds[$k]}.wav" "pauza"
+done
+for t in 2 3 4; do
+  button3 "$g/przyciski/${t}4_" 40 55 "#6d597a" "$t/4" 14
+  say pl "$w/przyciski/${t}4.wav" "$t na 4"
+done
+button3 $g/przyciski/graj 62 55 "#2a9d8f" "Play" 16
+button3 $g/przyciski/stop 62 55 "#e76f51" "Stop" 16
+button3 $g/przyciski/kasuj 62 55 "#6c757d" "Clear" 16
+button3 $g/przyciski/cofnij 62 55 "#457b9d" "Undo" 16
+say pl $w/przyciski/graj.wav "Graj"
+say pl $w/przyciski/stop.wav "Stop"
+say pl $w/przyciski/kasuj.wav "Wyczyść"
+say pl $w/przyciski/cofnij.wav "Cofnij"
+for f in 0 1 2; do
+  ring=(white yellow "#ff9f1c")
+  bmp24 "$g/przyciski/choinka_0$f.bmp" -size 60x60 xc:magenta +antialias -fill "#2d6a4f" -stroke "${ring[$f]}" \
+    -strokewidth 3 -draw "polygon 30,3 56,50 4,50" -stroke none -fill "#7f4f24" -draw "rectangle 25,50 35,58"
+done
+say pl $w/przyciski/kotek.wav "Wlazł kotek"
+say pl $w/przyciski/nowa.wav "Nowa piosenka na cztery"
+say pl $w/help.wav "Weź nutę i upuść ją na pięciolinii."
+# The sounds: C4 .. B5, and a short silence for the rests.
+scale=(262 294 330 349 392 440 494 523 587 659 698 784 880 988)
+for i in "${!scale[@]}"; do
+  sox -q -n -r 22050 -c 1 -b 16 "$out/$w/dzwiek$(printf %02d "$i").wav" synth 0.6 sine "${scale[$i]}" \
+    fade 0.01 0.6 0.2 vol 0.6
+done
+sox -q -n -r 22050 -c 1 -b 16 "$out/$w/cisza.wav" trim 0 0.1
