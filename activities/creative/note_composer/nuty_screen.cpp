@@ -194,7 +194,7 @@ void NutyScreen::AddNote(int type, int y, bool newLine) {
         const String picture =
             type >= 4 ? name : Printed("%s_%01d", name.c_str(), NoteVariant(pitch));
         auto symbol = MakeRef<NoteSprite>(at, type, pitch, line_);
-        symbol->SetPicture(LoadBitmapPicture(picture.c_str(), true, 2, true));
+        symbol->SetPicture(LoadKeyedPicture(picture.c_str(), 2, POINT{0, 0}));
         symbols_.push_back(symbol);
         AddChild(symbol);
         if (position_ + length == capacity_) {

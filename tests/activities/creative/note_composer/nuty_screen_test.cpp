@@ -8,6 +8,8 @@
 #include <string>
 
 #include "activities/creative/note_composer/register.h"
+#include "engine/display/surface.h"
+#include "engine/pictures/surface_picture.h"
 #include "framework/app/program_cursor.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
@@ -366,6 +368,31 @@ TEST_F(NutyTest, UndoAndClear) {
     // The tree button loads melody 0.
     Click(POINT{560 + 5, 10 + 5});
     EXPECT_EQ(Written().size(), 5u);
+}
+
+// The symbols show through their top-left pixel's colour, so that the
+// staff lines run on behind them.
+TEST_F(NutyTest, WrittenSymbolsAreKeyedOnTheirTopLeftPixel) {
+    const auto corner = [](int x, int y) { return x == 0 && y == 0 ? 0xFF00FFu : 0x102030u; };
+    PutPicture("gfx\\nuty\\n2_2", kNoteWidth, 30, corner);
+    PutPicture("gfx\\nuty\\r6", kNoteWidth, 30, corner);
+    PutPicture("gfx\\nuty\\n1_5", kNoteWidth, 30, corner);
+    Open();
+    screen_->LoadMelody(3);
+    int notes = 0;
+    for (const RefPtr<NoteSprite>& s : screen_->Symbols()) {
+        if (s->IsBarLine()) continue;
+        ++notes;
+        auto* picture = dynamic_cast<SurfacePicture*>(s->GetPicture().get());
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->GetSurface(), nullptr);
+        EXPECT_EQ(picture->ColourKey(),
+                  static_cast<long>(ReadRawSurfacePixel(*picture->GetSurface(), POINT{0, 0})))
+            << "type " << s->Type();
+        EXPECT_NE(picture->ColourKey(),
+                  static_cast<long>(ReadRawSurfacePixel(*picture->GetSurface(), POINT{5, 5})));
+    }
+    EXPECT_EQ(notes, 3);
 }
 
 TEST_F(NutyTest, SetupModeWritesTheTuneWhenTheScreenStops) {

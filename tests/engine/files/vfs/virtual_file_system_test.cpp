@@ -321,4 +321,20 @@ TEST(AccessLogDeathTest, IsWholeUpToTheLastOpenWhenTheProgramIsKilled) {
               root + "\\HERE.TXT\n" + root + "\\HERE.TXT\n(" + root + "\\GONE.TXT)\n");
 }
 
+// The list is read while the program runs, and survives a program that is
+// killed: every open is in the file as soon as it is made.
+TEST(AccessLog, EveryOpenIsInTheFileAtOnce) {
+    TempFolder tree;
+    tree.Write("Here.txt", PatternBytes(5, 3));
+    const std::filesystem::path log = tree.Path() / "filelist.txt";
+    const std::string root = UpperCp1250(tree.WindowsPath());
+    auto vfs = VirtualFileSystem::VirtualFileSystemWithDisk(
+        std::make_unique<DirectoryFileSystem>(nullptr), nullptr, log.c_str());
+    ASSERT_TRUE(vfs->SetCurrentDirectory(tree.WindowsPath().c_str()));
+    EXPECT_EQ(vfs->OpenRead("gone.txt", kOpenRead), nullptr);
+    EXPECT_EQ(FileText(log), "(" + root + "\\GONE.TXT)\n");
+    EXPECT_NE(vfs->OpenRead("here.txt", kOpenRead), nullptr);
+    EXPECT_EQ(FileText(log), "(" + root + "\\GONE.TXT)\n" + root + "\\HERE.TXT\n" + root + "\\HERE.TXT\n");
+}
+
 }  // namespace
