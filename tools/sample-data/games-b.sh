@@ -1,6 +1,10 @@
 # Games B, a section menu (GAMES_B; entries in sample-data/games-b.vkz): the
-# password game, the tangram, ...
-# Folders: gfx\GAMES_B, wav\GAMES_B, gfx\HASLO, wav\haslo, gfx\TANGRAM, wav\TANGRAM.
+# password game, the tangram, the flip puzzles (both editions, the MENU screen).
+# Folders: gfx\GAMES_B, wav\GAMES_B, gfx\HASLO, wav\haslo, gfx\TANGRAM, wav\TANGRAM, gfx\puzzle,
+# gfx\puzzleHi, avi\puzzle, wav\puzzle, gfx\hej, avi\hej, wav\hej, gfx\ho, avi\ho, wav\ho; in gfx\menu
+# the MENU screen's own pictures, in wav\ the MENU screen's sounds (witam, hej, ho, exit,
+# askexit, tak, nie, veasy, easy, master); in gfx\common and wav\common the Score
+# button and the level badges (lista, latwe, mistrz, score.wav).
 source "$(dirname "$0")/lib.sh"
 dirs gfx/HASLO wav/haslo
 section_menu GAMES_B "Games B" "#e76f51" "Words" "Yeti" "Ocean" "Cross" "Tangram" "Flip" "Puzzles" "Chinol"
@@ -111,3 +115,168 @@ say pl wav/TANGRAM/podp.wav "Podpowiedź"
 say_ima pl wav/TANGRAM/help.wav "Przeciągnij klocki na planszę. Prawy przycisk obraca klocek."
 say pl wav/TANGRAM/next.wav "Dalej"
 say pl wav/TANGRAM/prev.wav "Wstecz"
+
+# --- Flip puzzles: the first edition (id 12: gfx\puzzle, gfx\puzzleHi,
+# avi\puzzle) behind the "puzzle" level menu, and the second in the sections
+# "hej" (id 43, and the MENU screen) and "ho" (the MENU screen). The level
+# films are patchworks: tile k of the easiest grid has colour k + N(level-1)
+# of the palette below, its number, a black mark in its top-left corner (so
+# a mirrored tile shows) and a white dot running along its bottom.
+palette=("#e63946" "#f4a261" "#e9d83c" "#2a9d8f" "#457bc8" "#9b5de5" "#f15bb5" "#80b918" "#8d6e63" "#00c8e6"
+  "#283c78" "#fac8b4")
+# puzzle_film NAME COLS ROWS LEVEL CODEC: NAME.av (440 x 332) and NAME_m.av (88 x 64)
+puzzle_film() {
+  local name=$1 cols=$2 rows=$3 level=$4 codec=$5 f c r k x y w=$((440 / $2)) h=$((330 / $3)) frames=() small=()
+  local n=$((cols * rows))
+  for f in 0 1 2 3 4 5; do
+    local draw=()
+    for ((r = 0; r < rows; r++)); do
+      for ((c = 0; c < cols; c++)); do
+        k=$((r * cols + c)); x=$((c * w)); y=$((r * h))
+        local dot=$((x + 30 + (w - 60) * f / 5))
+        draw+=(-fill "${palette[$(((k + n * (level - 1)) % 12))]}" -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))"
+          -fill black -draw "rectangle $((x + 8)),$((y + 8)) $((x + 21)),$((y + 21))"
+          -fill white -draw "circle $dot,$((y + h - 20)) $((dot + 6)),$((y + h - 20))"
+          -draw "text $((x + w / 2 - 10 * ${#k} - 10)),$((y + h / 2 + 14)) '$((k + 1))'")
+      done
+    done
+    convert -size 440x332 xc:black +antialias -font "$font" -pointsize 36 "${draw[@]}" -type TrueColor BMP3:"$scratch/pf$f.bmp"
+    convert "$scratch/pf$f.bmp" -resize 88x64! -type TrueColor BMP3:"$scratch/pm$f.bmp"
+    frames+=("$scratch/pf$f.bmp"); small+=("$scratch/pm$f.bmp")
+  done
+  film "$name.av" "$codec" 6 "${frames[@]}"
+  film "${name}_m.av" cinepak 6 "${small[@]}"
+}
+# puzzle_frames FOLDER W H: frame1 (selected) and frame2 (the blink of a
+# picked-up tile), keyed from (10, 10).
+puzzle_frames() {
+  bmp24 "$1/frame1.bmp" -size "$2x$3" xc:magenta -fill none -stroke "#ffd60a" -strokewidth 6 \
+    -draw "rectangle 2,2 $(($2 - 3)),$(($3 - 3))"
+  bmp24 "$1/frame2.bmp" -size "$2x$3" xc:magenta -fill none -stroke white -strokewidth 6 \
+    -draw "rectangle 2,2 $(($2 - 3)),$(($3 - 3))"
+}
+# puzzle_arrows FOLDER: the mirroring arrows, 30 x 30, keyed from (0, 0).
+puzzle_arrows() {
+  local f
+  for f in 1 2; do
+    local c=("" "#1d3557" "#e63946")
+    bmp8 "$1/hflip$f.bmp" -size 30x30 xc:magenta -fill white -draw "roundrectangle 0,0 29,29 6,6" -fill "${c[$f]}" \
+      -draw "polygon 3,15 11,7 11,12 19,12 19,7 27,15 19,23 19,18 11,18 11,23"
+    bmp8 "$1/vflip$f.bmp" -size 30x30 xc:magenta -fill white -draw "roundrectangle 0,0 29,29 6,6" -fill "${c[$f]}" \
+      -draw "polygon 15,3 23,11 18,11 18,19 23,19 15,27 7,19 12,19 12,11 7,11"
+  done
+}
+puzzle_back() {  # FILE TITLE COLOUR
+  bmp24 "$1" -size 640x480 gradient:"$3-#1b263b" -fill "#0d1b2a" -draw "rectangle 96,50 543,387" \
+    -font "$font" -pointsize 26 -fill white -annotate +100+38 "$2"
+}
+score_back() {  # FILE
+  jpeg "$1" -size 640x480 gradient:"#1d3557-#457b9d" -font "$font" -pointsize 34 -fill white -gravity north \
+    -annotate +0+52 "Best times" -fill "#ffffff30" -draw "rectangle 110,92 600,430"
+}
+# level_menu_back FILE COUNT: previews at (70 + 260 i, 130), 240 x 180.
+level_menu_back() {
+  local draw=() i
+  for ((i = 0; i < $2; i++)); do
+    draw+=(-fill "${palette[$((i * 4))]}" -draw "roundrectangle $((70 + 260 * i)),130 $((309 + 260 * i)),309 16,16"
+      -fill white -draw "text $((165 + 260 * i)),250 '$((i + 1))'")
+  done
+  bmp24 "$1" -size 640x480 gradient:"#3a0ca3-#4cc9f0" +antialias -font "$font" -pointsize 90 "${draw[@]}" \
+    -pointsize 30 -fill white -draw "text 200,370 'Choose a picture'"
+}
+level_menu_frames() {  # FOLDER: hover and pressed frames of a preview, keyed from (20, 20); the help page
+  png "$1/help.png" -size 640x480 xc:"#caf0f8" -font "$font" -pointsize 28 -fill "#03045e" -gravity center \
+    -annotate +0+0 "Click a picture to play it.\nThe switches above choose how hard."
+  bmp24 "$1/frame01.bmp" -size 240x180 xc:magenta -fill none -stroke "#ffd60a" -strokewidth 8 -draw "roundrectangle 4,4 235,175 16,16"
+  bmp24 "$1/frame02.bmp" -size 240x180 xc:magenta -fill none -stroke "#ff006e" -strokewidth 8 -draw "roundrectangle 4,4 235,175 16,16"
+}
+
+dirs gfx/puzzle/levmenu gfx/puzzle/score gfx/puzzleHi avi/puzzle wav/puzzle/levmenu
+puzzle_back gfx/puzzle/back.bmp "Flip puzzle" "#3a86ff"
+puzzle_back gfx/puzzleHi/back.bmp "Flip puzzle: master" "#c1121f"
+puzzle_frames gfx/puzzle 146 165
+puzzle_frames gfx/puzzleHi 110 110
+puzzle_arrows gfx/puzzle
+puzzle_arrows gfx/puzzleHi
+png gfx/puzzle/help.png -size 640x480 xc:"#fff3b0" -font "$font" -pointsize 26 -fill "#1d3557" -gravity center \
+  -annotate +0+0 "Click a tile twice to pick it up,\nthen click where it goes.\nThe arrows turn a framed tile over."
+score_back gfx/puzzle/score/back.jpg
+level_menu_back gfx/puzzle/levmenu/back.bmp 2
+level_menu_frames gfx/puzzle/levmenu
+puzzle_film avi/puzzle/01 3 2 1 msvideo1
+puzzle_film avi/puzzle/02 3 2 2 msvideo1
+say pl wav/puzzle/next.wav "Następny obrazek"
+say pl wav/puzzle/prev.wav "Poprzedni obrazek"
+say_ima pl wav/puzzle/help.wav "Kliknij kafelek dwa razy i połóż go na miejsce. Strzałki odwracają kafelek."
+say en wav/puzzle/levmenu/help.wav "Choose a picture, easy or master."
+conf '[\TROVIK\PUZZLE]' 'PuzzleSize={3,2}' 'hArrowShift={39,121}' 'vArrowShift={77,121}' 'ClockPos={560,60}' \
+  'ClockHi=1' 'Previews={{70,130},{330,130}}' \
+  '[\TROVIK\PUZZLE_HI]' 'PuzzleSize={4,3}' 'hArrowShift={21,66}' 'vArrowShift={59,66}'
+
+# The second edition: a section per MENU entry, its difficulties 00 (2 x 2),
+# 01 (3 x 2) and 02 (4 x 3).
+bpuzzle_section() {  # NAME TITLE COLOUR CODEC-OF-LEVEL-2
+  local s=$1
+  dirs "gfx/$s/00" "gfx/$s/01" "gfx/$s/02" "gfx/$s/levmenu" "gfx/$s/score" "avi/$s" "wav/$s/levmenu"
+  puzzle_back "gfx/$s/back.bmp" "$2" "$3"
+  puzzle_frames "gfx/$s/00" 220 165
+  puzzle_frames "gfx/$s/01" 146 165
+  puzzle_frames "gfx/$s/02" 110 110
+  puzzle_arrows "gfx/$s"
+  score_back "gfx/$s/score/back.jpg"
+  level_menu_back "gfx/$s/levmenu/back.bmp" 2
+  level_menu_frames "gfx/$s/levmenu"
+  puzzle_film "avi/$s/01" 2 2 1 msvideo1
+  puzzle_film "avi/$s/02" 2 2 2 "$4"
+  say en "wav/$s/levmenu/help.wav" "Pick the tiny, easy or master puzzle, then a picture."
+  conf "[\\TROVIK\\$s]" 'ClockPos={560,60}' 'ClockHi=0' 'Previews={{70,130},{330,130}}' \
+    'Levels={{150,40},{270,40},{390,40}}' \
+    "[\\TROVIK\\$s\\00]" 'PuzzleSize={2,2}' 'hArrowShift={76,121}' 'vArrowShift={114,121}' \
+    'LevelPictName="gfx\common\blatwed00"' 'LevelPictPos={548,10}' \
+    "[\\TROVIK\\$s\\01]" 'PuzzleSize={3,2}' 'hArrowShift={39,121}' 'vArrowShift={77,121}' \
+    'LevelPictName="gfx\common\latwed00"' 'LevelPictPos={548,10}' \
+    "[\\TROVIK\\$s\\02]" 'PuzzleSize={4,3}' 'hArrowShift={21,66}' 'vArrowShift={59,66}' \
+    'LevelPictName="gfx\common\mistrzd00"' 'LevelPictPos={548,10}'
+}
+bpuzzle_section hej "Hey, a puzzle!" "#2a9d8f" raw
+bpuzzle_section ho "Ho, another puzzle!" "#f4a261" cinepak
+
+# The MENU screen (id 42): its two entries lead to the sections above. Its
+# folder "MENU" is the main menu's "menu" (names are compared without regard
+# to case), so it shows the main menu's background; the pictures below are
+# its own names in that folder.
+m="gfx/menu"
+dirs $m
+for f in 0 1 2; do
+  bmp24 "$m/oczy0$f.bmp" -size 80x40 xc:magenta -fill white -draw "circle 20,20 20,4" -draw "circle 60,20 60,4" \
+    -fill black -draw "circle $((20 + (f == 1 ? -8 : f == 2 ? 8 : 0))),20 $((20 + (f == 1 ? -8 : f == 2 ? 8 : 0))),14" \
+    -draw "circle $((60 + (f == 1 ? -8 : f == 2 ? 8 : 0))),20 $((60 + (f == 1 ? -8 : f == 2 ? 8 : 0))),14"
+done
+button3 $m/wyj 120 70 "#c62828" "Exit" 24
+button3 $m/hej 200 100 "#2a9d8f" "Hey puzzle" 24
+button3 $m/ho 200 100 "#f4a261" "Ho puzzle" 24
+button3 $m/tak 140 80 "#2e7d32" "Yes" 26
+button3 $m/nie 140 80 "#c62828" "No" 26
+bmp24 $m/askexit.bmp -size 232x80 xc:magenta -fill white -draw "roundrectangle 2,2 229,77 16,16" \
+  -font "$font" -pointsize 24 -fill black -gravity center -annotate +0+0 "Leave the puzzles?"
+conf '[\TROVIK\MENU]' 'Buttons={{{90,220},"hej"},{{350,220},"ho"}}' 'Modules={"hej","ho"}'
+say pl wav/witam.wav "Witaj w układankach!"
+say pl wav/hej.wav "Hej, układanka"
+say pl wav/ho.wav "Ho, druga układanka"
+say pl wav/exit.wav "Wyjście"
+say_ima pl wav/askexit.wav "Czy chcesz wyjść?"
+say pl wav/tak.wav "Tak"
+say pl wav/nie.wav "Nie"
+say pl wav/veasy.wav "Bardzo łatwy"
+say pl wav/easy.wav "Łatwy"
+say pl wav/master.wav "Mistrz"
+
+# Shared pictures the module bars of the score activities ask for (the Score
+# button, the level badges) and the Score button's voice: they belong with
+# the common pictures, and are made here until common.sh has them.
+dirs gfx/common wav/common
+button3 gfx/common/lista 66 60 "#ffb703" "Best" 18
+button3 gfx/common/latwe 90 40 "#43a047" "Easy" 18
+button3 gfx/common/mistrz 90 40 "#e53935" "Master" 18
+rm -f "$out"/gfx/common/latwe0[12].bmp "$out"/gfx/common/mistrz0[12].bmp
+say pl wav/common/score.wav "Najlepsze wyniki"
