@@ -1,7 +1,7 @@
 # Games B, a section menu (GAMES_B; entries in sample-data/games-b.vkz): the
-# password game, the tangram, the flip puzzles (both editions, the MENU screen).
+# password game, the yeti hunt, the tangram, the flip puzzles (both editions, the MENU screen).
 # Folders: gfx\GAMES_B, wav\GAMES_B, gfx\HASLO, wav\haslo, gfx\TANGRAM, wav\TANGRAM, gfx\puzzle,
-# gfx\puzzleHi, avi\puzzle, wav\puzzle, gfx\hej, avi\hej, wav\hej, gfx\ho, avi\ho, wav\ho; in gfx\menu
+# gfx\puzzleHi, avi\puzzle, wav\puzzle, gfx\hej, avi\hej, wav\hej, gfx\ho, avi\ho, wav\ho, gfx\yeti, wav\yeti; in gfx\menu
 # the MENU screen's own pictures, in wav\ the MENU screen's sounds (witam, hej, ho, exit,
 # askexit, tak, nie, veasy, easy, master); in gfx\common and wav\common the Score
 # button and the level badges (lista, latwe, mistrz, score.wav).
@@ -280,3 +280,70 @@ button3 gfx/common/latwe 90 40 "#43a047" "Easy" 18
 button3 gfx/common/mistrz 90 40 "#e53935" "Master" 18
 rm -f "$out"/gfx/common/latwe0[12].bmp "$out"/gfx/common/mistrz0[12].bmp
 say pl wav/common/score.wav "Najlepsze wyniki"
+
+# --- Yeti hunt (id 92): a snowy valley with three rocks; the yeti (lavender
+# fur) rises behind one of them in one of five forms, each wearing the part
+# it gives: hat, scarf, mittens, belt, boots. Mode 1 films are mirrored.
+dirs gfx/yeti/bodyready gfx/yeti/bodyparts gfx/yeti/rocks wav/yeti
+y=gfx/yeti
+jpeg $y/back.jpg -size 640x480 gradient:"#90e0ef-#caf0f8" -fill "#f8f9fa" -draw "polygon 0,300 120,200 260,280 400,190 470,260 470,480 0,480" \
+  -fill "#dee2e6" -draw "rectangle 0,400 470,480"
+parts=(hat scarf mittens belt boots)
+part_colours=("#d00000" "#2b9348" "#ffba08" "#3a0ca3" "#6f1d1b")
+yeti_frame() {  # FILE FORM RISE(0..5) [-flop]
+  local f=$2 dy=$((60 - 12 * $3)) item
+  case $f in
+    0) item="rectangle 32,$((dy + 0)) 68,$((dy + 14))" ;;
+    1) item="rectangle 24,$((dy + 46)) 76,$((dy + 56))" ;;
+    2) item="circle 14,$((dy + 70)) 14,$((dy + 60))" ;;
+    3) item="rectangle 22,$((dy + 84)) 78,$((dy + 92))" ;;
+    4) item="rectangle 24,$((dy + 108)) 76,$((dy + 119))" ;;
+  esac
+  convert -size 100x120 xc:magenta +antialias -fill "#b594ff" -draw "ellipse 50,$((dy + 75)) 36,40 0,360" \
+    -draw "circle 50,$((dy + 30)) 50,$((dy + 8))" -draw "ellipse 14,$((dy + 62)) 10,22 0,360" \
+    -draw "ellipse 86,$((dy + 62)) 10,22 0,360" -fill black -draw "circle 42,$((dy + 26)) 42,$((dy + 22))" \
+    -draw "circle 58,$((dy + 26)) 58,$((dy + 22))" -fill "${part_colours[$f]}" -draw "$item" \
+    -fill magenta -draw "rectangle 0,0 99,3" ${4:-} -type TrueColor BMP3:"$1"
+}
+for f in 0 1 2 3 4; do
+  for m in 0 1; do
+    frames=()
+    for r in 0 1 2 3 4 5; do
+      yeti_frame "$scratch/y${m}_$r.bmp" $f $r $([ $m = 1 ] && echo -flop)
+      frames+=("$scratch/y${m}_$r.bmp")
+    done
+    codec=msvideo1; [ $m = 1 ] && codec=raw
+    film "$y/bodyparts/body1_0$((f + 5 * m)).av" $codec 8 "${frames[@]}"
+  done
+  bmp24 "$y/bodyready/body0${f}_00.bmp" -size 130x70 xc:magenta -fill "#e9ecef" -stroke "#adb5bd" -strokewidth 3 \
+    -draw "roundrectangle 3,3 126,66 10,10" -stroke none -font "$font" -pointsize 18 -fill "#6c757d" -gravity center \
+    -annotate +0+0 "?"
+  bmp24 "$y/bodyready/body0${f}_01.bmp" -size 130x70 xc:magenta -fill "${part_colours[$f]}" -stroke white -strokewidth 3 \
+    -draw "roundrectangle 3,3 126,66 10,10" -stroke none -font "$font" -pointsize 20 -fill white -gravity center \
+    -annotate +0+0 "${parts[$f]}"
+done
+bmp8 $y/bodyready/body_back.bmp -size 176x496 xc:magenta -fill "#023e8a" -draw "roundrectangle 0,16 175,495 18,18" \
+  -font "$font" -pointsize 20 -fill white -annotate +30+46 "Yeti's things"
+whole=()
+for r in 0 1 2 3 4 5 6 7; do
+  convert -size 176x240 xc:"#023e8a" +antialias -fill "#b594ff" -draw "ellipse 88,150 50,70 0,360" \
+    -draw "circle 88,60 88,24" -draw "ellipse $((30 - 2 * r)),$((120 - 4 * r)) 14,36 0,360" \
+    -draw "ellipse $((146 + 2 * r)),$((120 - 4 * r)) 14,36 0,360" -fill "${part_colours[0]}" -draw "rectangle 64,20 112,36" \
+    -fill "${part_colours[1]}" -draw "rectangle 50,92 126,104" -fill "${part_colours[3]}" -draw "rectangle 46,160 130,170" \
+    -fill "${part_colours[4]}" -draw "rectangle 50,214 126,232" -fill black -draw "circle 76,56 76,50" -draw "circle 100,56 100,50" \
+    -type TrueColor BMP3:"$scratch/whole$r.bmp"
+  whole+=("$scratch/whole$r.bmp")
+done
+film $y/bodyready/body_caly.av cinepak 4 "${whole[@]}"
+for i in 0 1 2; do
+  w=(150 160 150); bmp24 "$y/rocks/rock0$i.bmp" -size "${w[$i]}x90" xc:magenta +antialias -fill "#6c757d" \
+    -draw "ellipse $((${w[$i]} / 2)),70 $((${w[$i]} / 2 - 2)),68 180,360" -fill "#495057" -draw "ellipse $((${w[$i]} / 2 + 20)),80 30,12 0,360"
+done
+conf '[\TROVIK\YETI]' 'PowitaWav=1' 'readyPosBack={464,-16}' \
+  'readyPos={{487,50},{487,130},{487,210},{487,290},{487,370}}' \
+  'yetiPos={{40,230},{190,180},{330,250}}' 'yetiMode={0,0,1}' \
+  'rocksPos={{15,300},{160,250},{305,320}}' 'ExitButtonPos={360,420}' 'HelpButtonPos={200,423}'
+say pl wav/yeti/powita.wav "Gdzieś tu ukrywa się yeti. Złap go!"
+noise wav/yeti/flash.wav 0.2
+say_ms en wav/yeti/yeti.wav "Yeti! Thank you for finding my things!"
+say pl wav/yeti/help.wav "Kliknij yeti, gdy wyjrzy zza skały."
