@@ -1,6 +1,10 @@
 # Games B, a section menu (GAMES_B; entries in sample-data/games-b.vkz): the
-# password game.
-# Folders: gfx\GAMES_B, wav\GAMES_B, gfx\HASLO, wav\haslo.
+# password game, the yeti hunt, the tangram, the flip puzzles (both editions, the MENU screen).
+# Folders: gfx\GAMES_B, wav\GAMES_B, gfx\HASLO, wav\haslo, gfx\TANGRAM, wav\TANGRAM, gfx\puzzle,
+# gfx\puzzleHi, avi\puzzle, wav\puzzle, gfx\hej, avi\hej, wav\hej, gfx\ho, avi\ho, wav\ho, gfx\yeti, wav\yeti; in gfx\menu
+# the MENU screen's own pictures, in wav\ the MENU screen's sounds (witam, hej, ho, exit,
+# askexit, tak, nie, veasy, easy, master); in gfx\common and wav\common the Score
+# button and the level badges (lista, latwe, mistrz, score.wav).
 source "$(dirname "$0")/lib.sh"
 dirs gfx/HASLO wav/haslo
 section_menu GAMES_B "Games B" "#e76f51" "Words" "Yeti" "Ocean" "Cross" "Tangram" "Flip" "Puzzles" "Chinol"
@@ -40,3 +44,306 @@ for i in 0 1 2 3 4 5 6 7; do
 done
 tone wav/haslo/no.wav 220 1.5
 say pl wav/haslo/help.wav "Kliknij hasło, które wpuści dinozaura."
+
+# --- Tangram (id 60): seven pieces on white (their key), each turn a frame
+# turned a quarter clockwise; two levels, the square and the fish, whose
+# example, hint and answers are made from the same pieces.
+t="$out/gfx/TANGRAM"
+dirs gfx/TANGRAM wav/TANGRAM
+# piece: name, bounding box, polygon (turn 0), colour, frame count
+tangram_piece() {
+  local i=$1 w=$2 h=$3 poly=$4 colour=$5 n=$6 k p=""
+  local x y
+  for xy in $poly; do x=$((${xy%,*} + 2)); y=$((${xy#*,} + 2)); p="$p $x,$y"; done
+  convert -size $((w + 5))x$((h + 5)) xc:white +antialias -fill "$colour" -stroke "#263238" -strokewidth 2 \
+    -draw "polygon$p" "$scratch/piece$i.png"
+  convert -size $((w + 5))x$((h + 5)) xc:magenta +antialias -fill none -stroke "#d00000" -strokewidth 3 \
+    -draw "polygon$p" "$scratch/line$i.png"
+  for ((k = 0; k < n; k++)); do
+    bmp8 "gfx/TANGRAM/elem_${i}_$(printf %02d $k).bmp" "$scratch/piece$i.png" -rotate $((90 * k))
+    convert "$scratch/line$i.png" -rotate $((90 * k)) "$scratch/line${i}_$k.png"
+  done
+}
+tangram_piece 0 80 80 "40,0 80,40 40,80 0,40" "#ffb703" 1            # the square
+tangram_piece 1 120 40 "0,40 40,0 120,0 80,40" "#8338ec" 4           # the parallelogram
+tangram_piece 2 80 80 "80,0 80,80 0,80" "#06d6a0" 4                  # the middle triangle
+tangram_piece 3 160 80 "0,0 160,0 80,80" "#ef476f" 4                 # the large triangles
+tangram_piece 5 160 80 "0,0 160,0 80,80" "#f78c6b" 4
+tangram_piece 4 80 40 "0,0 80,0 40,40" "#118ab2" 4                   # the small triangles
+tangram_piece 6 80 40 "0,0 80,0 40,40" "#4cc9f0" 4
+# level: number, name, origin x y, then per piece 0..6 "turn,x,y" of its box
+pos_list=""
+tangram_level() {
+  local l=$1 name=$2 ox=$3 oy=$4 i turn x y state targets=""
+  shift 4
+  local ex=("$scratch/panel.png") hint=(-size 434x416 xc:magenta)
+  convert -size 434x416 xc:"#fdf6e3" -fill "#eee3c4" -draw "rectangle 0,0 433,30" -font "$font" -pointsize 22 \
+    -fill "#5d4037" -annotate +10+24 "$name" -fill magenta -draw "point 0,0" "$scratch/panel.png"
+  for i in 0 1 2 3 4 5 6; do
+    IFS=, read -r turn x y <<<"$1"; shift
+    x=$((ox + x - 2)); y=$((oy + y - 2))
+    state=$turn; [ "$i" = 1 ] && state=$((turn % 2))
+    targets="$targets{$x,$y,$state},"
+    ex+=(\( "$out/gfx/TANGRAM/elem_${i}_$(printf %02d "$turn").bmp" -fill "#455a64" +opaque white -transparent white \)
+         -geometry +$((x - 7))+$((y - 3)) -composite)
+    hint+=(\( "$scratch/line${i}_$turn.png" -transparent magenta \) -geometry +$((x - 7))+$((y - 3)) -composite)
+  done
+  png "gfx/TANGRAM/przykl_$(printf %02d "$l").png" "${ex[@]}"
+  png "gfx/TANGRAM/przykl_$(printf %02d "$l")a.png" "${hint[@]}" -background magenta -flatten
+  pos_list="$pos_list{${targets%,}},"
+}
+tangram_level 1 "Square" 140 110 0,80,40 0,0,120 0,80,80 0,0,0 1,120,0 3,0,0 2,40,80
+tangram_level 2 "Fish" 100 110 0,40,-80 2,40,160 0,160,0 2,0,0 0,160,80 0,0,80 1,200,80
+jpeg gfx/TANGRAM/back.jpg -size 640x480 gradient:"#a1887f-#6d4c41" -fill "#4e342e" -draw "rectangle 0,420 640,480" \
+  -fill "#3e2723" -draw "rectangle 3,0 444,422"
+for f in 0 1 2; do
+  stroke=(white yellow "#ff9f1c")
+  bmprle "gfx/TANGRAM/przycisk_0$f.bmp" -size 110x50 xc:magenta +antialias -fill "#2a9d8f" -stroke "${stroke[$f]}" \
+    -strokewidth 4 -draw "roundrectangle 3,3 106,46 12,12" -stroke none -font "$font" -pointsize 20 -fill white \
+    -gravity center -annotate +0+0 "Hint"
+done
+conf '[\TROVIK\TANGRAM]' \
+  'StartPos={{450,285,0,1},{460,375,0,4},{540,285,0,4},{460,5,0,4},{450,183,0,4},{460,95,0,4},{540,183,0,4}}' \
+  "Pos={${pos_list%,}}" \
+  'PiecesStates={{0},{0,1,0,1},{0},{0},{0},{0},{0}}' \
+  'FreeMode=1'
+tone wav/TANGRAM/ok.wav 880 0.12
+tone wav/TANGRAM/zle.wav 180 0.4
+say pl wav/TANGRAM/hura.wav "Hura! Figura ułożona!"
+say_ms en wav/TANGRAM/swoj.wav "Now lay out the fish, or a figure of your own."
+say pl wav/TANGRAM/podp.wav "Podpowiedź"
+say_ima pl wav/TANGRAM/help.wav "Przeciągnij klocki na planszę. Prawy przycisk obraca klocek."
+say pl wav/TANGRAM/next.wav "Dalej"
+say pl wav/TANGRAM/prev.wav "Wstecz"
+
+# --- Flip puzzles: the first edition (id 12: gfx\puzzle, gfx\puzzleHi,
+# avi\puzzle) behind the "puzzle" level menu, and the second in the sections
+# "hej" (id 43, and the MENU screen) and "ho" (the MENU screen). The level
+# films are patchworks: tile k of the easiest grid has colour k + N(level-1)
+# of the palette below, its number, a black mark in its top-left corner (so
+# a mirrored tile shows) and a white dot running along its bottom.
+palette=("#e63946" "#f4a261" "#e9d83c" "#2a9d8f" "#457bc8" "#9b5de5" "#f15bb5" "#80b918" "#8d6e63" "#00c8e6"
+  "#283c78" "#fac8b4")
+# puzzle_film NAME COLS ROWS LEVEL CODEC: NAME.av (440 x 332) and NAME_m.av (88 x 64)
+puzzle_film() {
+  local name=$1 cols=$2 rows=$3 level=$4 codec=$5 f c r k x y w=$((440 / $2)) h=$((330 / $3)) frames=() small=()
+  local n=$((cols * rows))
+  for f in 0 1 2 3 4 5; do
+    local draw=()
+    for ((r = 0; r < rows; r++)); do
+      for ((c = 0; c < cols; c++)); do
+        k=$((r * cols + c)); x=$((c * w)); y=$((r * h))
+        local dot=$((x + 30 + (w - 60) * f / 5))
+        draw+=(-fill "${palette[$(((k + n * (level - 1)) % 12))]}" -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))"
+          -fill black -draw "rectangle $((x + 8)),$((y + 8)) $((x + 21)),$((y + 21))"
+          -fill white -draw "circle $dot,$((y + h - 20)) $((dot + 6)),$((y + h - 20))"
+          -draw "text $((x + w / 2 - 10 * ${#k} - 10)),$((y + h / 2 + 14)) '$((k + 1))'")
+      done
+    done
+    convert -size 440x332 xc:black +antialias -font "$font" -pointsize 36 "${draw[@]}" -type TrueColor BMP3:"$scratch/pf$f.bmp"
+    convert "$scratch/pf$f.bmp" -resize 88x64! -type TrueColor BMP3:"$scratch/pm$f.bmp"
+    frames+=("$scratch/pf$f.bmp"); small+=("$scratch/pm$f.bmp")
+  done
+  film "$name.av" "$codec" 6 "${frames[@]}"
+  film "${name}_m.av" cinepak 6 "${small[@]}"
+}
+# puzzle_frames FOLDER W H: frame1 (selected) and frame2 (the blink of a
+# picked-up tile), keyed from (10, 10).
+puzzle_frames() {
+  bmp24 "$1/frame1.bmp" -size "$2x$3" xc:magenta -fill none -stroke "#ffd60a" -strokewidth 6 \
+    -draw "rectangle 2,2 $(($2 - 3)),$(($3 - 3))"
+  bmp24 "$1/frame2.bmp" -size "$2x$3" xc:magenta -fill none -stroke white -strokewidth 6 \
+    -draw "rectangle 2,2 $(($2 - 3)),$(($3 - 3))"
+}
+# puzzle_arrows FOLDER: the mirroring arrows, 30 x 30, keyed from (0, 0).
+puzzle_arrows() {
+  local f
+  for f in 1 2; do
+    local c=("" "#1d3557" "#e63946")
+    bmp8 "$1/hflip$f.bmp" -size 30x30 xc:magenta -fill white -draw "roundrectangle 0,0 29,29 6,6" -fill "${c[$f]}" \
+      -draw "polygon 3,15 11,7 11,12 19,12 19,7 27,15 19,23 19,18 11,18 11,23"
+    bmp8 "$1/vflip$f.bmp" -size 30x30 xc:magenta -fill white -draw "roundrectangle 0,0 29,29 6,6" -fill "${c[$f]}" \
+      -draw "polygon 15,3 23,11 18,11 18,19 23,19 15,27 7,19 12,19 12,11 7,11"
+  done
+}
+puzzle_back() {  # FILE TITLE COLOUR
+  bmp24 "$1" -size 640x480 gradient:"$3-#1b263b" -fill "#0d1b2a" -draw "rectangle 96,50 543,387" \
+    -font "$font" -pointsize 26 -fill white -annotate +100+38 "$2"
+}
+score_back() {  # FILE
+  jpeg "$1" -size 640x480 gradient:"#1d3557-#457b9d" -font "$font" -pointsize 34 -fill white -gravity north \
+    -annotate +0+52 "Best times" -fill "#ffffff30" -draw "rectangle 110,92 600,430"
+}
+# level_menu_back FILE COUNT: previews at (70 + 260 i, 130), 240 x 180.
+level_menu_back() {
+  local draw=() i
+  for ((i = 0; i < $2; i++)); do
+    draw+=(-fill "${palette[$((i * 4))]}" -draw "roundrectangle $((70 + 260 * i)),130 $((309 + 260 * i)),309 16,16"
+      -fill white -draw "text $((165 + 260 * i)),250 '$((i + 1))'")
+  done
+  bmp24 "$1" -size 640x480 gradient:"#3a0ca3-#4cc9f0" +antialias -font "$font" -pointsize 90 "${draw[@]}" \
+    -pointsize 30 -fill white -draw "text 200,370 'Choose a picture'"
+}
+level_menu_frames() {  # FOLDER: hover and pressed frames of a preview, keyed from (20, 20); the help page
+  png "$1/help.png" -size 640x480 xc:"#caf0f8" -font "$font" -pointsize 28 -fill "#03045e" -gravity center \
+    -annotate +0+0 "Click a picture to play it.\nThe switches above choose how hard."
+  bmp24 "$1/frame01.bmp" -size 240x180 xc:magenta -fill none -stroke "#ffd60a" -strokewidth 8 -draw "roundrectangle 4,4 235,175 16,16"
+  bmp24 "$1/frame02.bmp" -size 240x180 xc:magenta -fill none -stroke "#ff006e" -strokewidth 8 -draw "roundrectangle 4,4 235,175 16,16"
+}
+
+dirs gfx/puzzle/levmenu gfx/puzzle/score gfx/puzzleHi avi/puzzle wav/puzzle/levmenu
+puzzle_back gfx/puzzle/back.bmp "Flip puzzle" "#3a86ff"
+puzzle_back gfx/puzzleHi/back.bmp "Flip puzzle: master" "#c1121f"
+puzzle_frames gfx/puzzle 146 165
+puzzle_frames gfx/puzzleHi 110 110
+puzzle_arrows gfx/puzzle
+puzzle_arrows gfx/puzzleHi
+png gfx/puzzle/help.png -size 640x480 xc:"#fff3b0" -font "$font" -pointsize 26 -fill "#1d3557" -gravity center \
+  -annotate +0+0 "Click a tile twice to pick it up,\nthen click where it goes.\nThe arrows turn a framed tile over."
+score_back gfx/puzzle/score/back.jpg
+level_menu_back gfx/puzzle/levmenu/back.bmp 2
+level_menu_frames gfx/puzzle/levmenu
+puzzle_film avi/puzzle/01 3 2 1 msvideo1
+puzzle_film avi/puzzle/02 3 2 2 msvideo1
+say pl wav/puzzle/next.wav "Następny obrazek"
+say pl wav/puzzle/prev.wav "Poprzedni obrazek"
+say_ima pl wav/puzzle/help.wav "Kliknij kafelek dwa razy i połóż go na miejsce. Strzałki odwracają kafelek."
+say en wav/puzzle/levmenu/help.wav "Choose a picture, easy or master."
+conf '[\TROVIK\PUZZLE]' 'PuzzleSize={3,2}' 'hArrowShift={39,121}' 'vArrowShift={77,121}' 'ClockPos={560,60}' \
+  'ClockHi=1' 'Previews={{70,130},{330,130}}' \
+  '[\TROVIK\PUZZLE_HI]' 'PuzzleSize={4,3}' 'hArrowShift={21,66}' 'vArrowShift={59,66}'
+
+# The second edition: a section per MENU entry, its difficulties 00 (2 x 2),
+# 01 (3 x 2) and 02 (4 x 3).
+bpuzzle_section() {  # NAME TITLE COLOUR CODEC-OF-LEVEL-2
+  local s=$1
+  dirs "gfx/$s/00" "gfx/$s/01" "gfx/$s/02" "gfx/$s/levmenu" "gfx/$s/score" "avi/$s" "wav/$s/levmenu"
+  puzzle_back "gfx/$s/back.bmp" "$2" "$3"
+  puzzle_frames "gfx/$s/00" 220 165
+  puzzle_frames "gfx/$s/01" 146 165
+  puzzle_frames "gfx/$s/02" 110 110
+  puzzle_arrows "gfx/$s"
+  score_back "gfx/$s/score/back.jpg"
+  level_menu_back "gfx/$s/levmenu/back.bmp" 2
+  level_menu_frames "gfx/$s/levmenu"
+  puzzle_film "avi/$s/01" 2 2 1 msvideo1
+  puzzle_film "avi/$s/02" 2 2 2 "$4"
+  say en "wav/$s/levmenu/help.wav" "Pick the tiny, easy or master puzzle, then a picture."
+  conf "[\\TROVIK\\$s]" 'ClockPos={560,60}' 'ClockHi=0' 'Previews={{70,130},{330,130}}' \
+    'Levels={{150,40},{270,40},{390,40}}' \
+    "[\\TROVIK\\$s\\00]" 'PuzzleSize={2,2}' 'hArrowShift={76,121}' 'vArrowShift={114,121}' \
+    'LevelPictName="gfx\common\blatwed00"' 'LevelPictPos={548,10}' \
+    "[\\TROVIK\\$s\\01]" 'PuzzleSize={3,2}' 'hArrowShift={39,121}' 'vArrowShift={77,121}' \
+    'LevelPictName="gfx\common\latwed00"' 'LevelPictPos={548,10}' \
+    "[\\TROVIK\\$s\\02]" 'PuzzleSize={4,3}' 'hArrowShift={21,66}' 'vArrowShift={59,66}' \
+    'LevelPictName="gfx\common\mistrzd00"' 'LevelPictPos={548,10}'
+}
+bpuzzle_section hej "Hey, a puzzle!" "#2a9d8f" raw
+bpuzzle_section ho "Ho, another puzzle!" "#f4a261" cinepak
+
+# The MENU screen (id 42): its two entries lead to the sections above. Its
+# folder "MENU" is the main menu's "menu" (names are compared without regard
+# to case), so it shows the main menu's background; the pictures below are
+# its own names in that folder.
+m="gfx/menu"
+dirs $m
+for f in 0 1 2; do
+  bmp24 "$m/oczy0$f.bmp" -size 80x40 xc:magenta -fill white -draw "circle 20,20 20,4" -draw "circle 60,20 60,4" \
+    -fill black -draw "circle $((20 + (f == 1 ? -8 : f == 2 ? 8 : 0))),20 $((20 + (f == 1 ? -8 : f == 2 ? 8 : 0))),14" \
+    -draw "circle $((60 + (f == 1 ? -8 : f == 2 ? 8 : 0))),20 $((60 + (f == 1 ? -8 : f == 2 ? 8 : 0))),14"
+done
+button3 $m/wyj 120 70 "#c62828" "Exit" 24
+button3 $m/hej 200 100 "#2a9d8f" "Hey puzzle" 24
+button3 $m/ho 200 100 "#f4a261" "Ho puzzle" 24
+button3 $m/tak 140 80 "#2e7d32" "Yes" 26
+button3 $m/nie 140 80 "#c62828" "No" 26
+bmp24 $m/askexit.bmp -size 232x80 xc:magenta -fill white -draw "roundrectangle 2,2 229,77 16,16" \
+  -font "$font" -pointsize 24 -fill black -gravity center -annotate +0+0 "Leave the puzzles?"
+conf '[\TROVIK\MENU]' 'Buttons={{{90,220},"hej"},{{350,220},"ho"}}' 'Modules={"hej","ho"}'
+say pl wav/witam.wav "Witaj w układankach!"
+say pl wav/hej.wav "Hej, układanka"
+say pl wav/ho.wav "Ho, druga układanka"
+say pl wav/exit.wav "Wyjście"
+say_ima pl wav/askexit.wav "Czy chcesz wyjść?"
+say pl wav/tak.wav "Tak"
+say pl wav/nie.wav "Nie"
+say pl wav/veasy.wav "Bardzo łatwy"
+say pl wav/easy.wav "Łatwy"
+say pl wav/master.wav "Mistrz"
+
+# Shared pictures the module bars of the score activities ask for (the Score
+# button, the level badges) and the Score button's voice: they belong with
+# the common pictures, and are made here until common.sh has them.
+dirs gfx/common wav/common
+button3 gfx/common/lista 66 60 "#ffb703" "Best" 18
+button3 gfx/common/latwe 90 40 "#43a047" "Easy" 18
+button3 gfx/common/mistrz 90 40 "#e53935" "Master" 18
+rm -f "$out"/gfx/common/latwe0[12].bmp "$out"/gfx/common/mistrz0[12].bmp
+say pl wav/common/score.wav "Najlepsze wyniki"
+
+# --- Yeti hunt (id 92): a snowy valley with three rocks; the yeti (lavender
+# fur) rises behind one of them in one of five forms, each wearing the part
+# it gives: hat, scarf, mittens, belt, boots. Mode 1 films are mirrored.
+dirs gfx/yeti/bodyready gfx/yeti/bodyparts gfx/yeti/rocks wav/yeti
+y=gfx/yeti
+jpeg $y/back.jpg -size 640x480 gradient:"#90e0ef-#caf0f8" -fill "#f8f9fa" -draw "polygon 0,300 120,200 260,280 400,190 470,260 470,480 0,480" \
+  -fill "#dee2e6" -draw "rectangle 0,400 470,480"
+parts=(hat scarf mittens belt boots)
+part_colours=("#d00000" "#2b9348" "#ffba08" "#3a0ca3" "#6f1d1b")
+yeti_frame() {  # FILE FORM RISE(0..5) [-flop]
+  local f=$2 dy=$((60 - 12 * $3)) item
+  case $f in
+    0) item="rectangle 32,$((dy + 0)) 68,$((dy + 14))" ;;
+    1) item="rectangle 24,$((dy + 46)) 76,$((dy + 56))" ;;
+    2) item="circle 14,$((dy + 70)) 14,$((dy + 60))" ;;
+    3) item="rectangle 22,$((dy + 84)) 78,$((dy + 92))" ;;
+    4) item="rectangle 24,$((dy + 108)) 76,$((dy + 119))" ;;
+  esac
+  convert -size 100x120 xc:magenta +antialias -fill "#b594ff" -draw "ellipse 50,$((dy + 75)) 36,40 0,360" \
+    -draw "circle 50,$((dy + 30)) 50,$((dy + 8))" -draw "ellipse 14,$((dy + 62)) 10,22 0,360" \
+    -draw "ellipse 86,$((dy + 62)) 10,22 0,360" -fill black -draw "circle 42,$((dy + 26)) 42,$((dy + 22))" \
+    -draw "circle 58,$((dy + 26)) 58,$((dy + 22))" -fill "${part_colours[$f]}" -draw "$item" \
+    -fill magenta -draw "rectangle 0,0 99,3" ${4:-} -type TrueColor BMP3:"$1"
+}
+for f in 0 1 2 3 4; do
+  for m in 0 1; do
+    frames=()
+    for r in 0 1 2 3 4 5; do
+      yeti_frame "$scratch/y${m}_$r.bmp" $f $r $([ $m = 1 ] && echo -flop)
+      frames+=("$scratch/y${m}_$r.bmp")
+    done
+    codec=msvideo1; [ $m = 1 ] && codec=raw
+    film "$y/bodyparts/body1_0$((f + 5 * m)).av" $codec 8 "${frames[@]}"
+  done
+  bmp24 "$y/bodyready/body0${f}_00.bmp" -size 130x70 xc:magenta -fill "#e9ecef" -stroke "#adb5bd" -strokewidth 3 \
+    -draw "roundrectangle 3,3 126,66 10,10" -stroke none -font "$font" -pointsize 18 -fill "#6c757d" -gravity center \
+    -annotate +0+0 "?"
+  bmp24 "$y/bodyready/body0${f}_01.bmp" -size 130x70 xc:magenta -fill "${part_colours[$f]}" -stroke white -strokewidth 3 \
+    -draw "roundrectangle 3,3 126,66 10,10" -stroke none -font "$font" -pointsize 20 -fill white -gravity center \
+    -annotate +0+0 "${parts[$f]}"
+done
+bmp8 $y/bodyready/body_back.bmp -size 176x496 xc:magenta -fill "#023e8a" -draw "roundrectangle 0,16 175,495 18,18" \
+  -font "$font" -pointsize 20 -fill white -annotate +30+46 "Yeti's things"
+whole=()
+for r in 0 1 2 3 4 5 6 7; do
+  convert -size 176x240 xc:"#023e8a" +antialias -fill "#b594ff" -draw "ellipse 88,150 50,70 0,360" \
+    -draw "circle 88,60 88,24" -draw "ellipse $((30 - 2 * r)),$((120 - 4 * r)) 14,36 0,360" \
+    -draw "ellipse $((146 + 2 * r)),$((120 - 4 * r)) 14,36 0,360" -fill "${part_colours[0]}" -draw "rectangle 64,20 112,36" \
+    -fill "${part_colours[1]}" -draw "rectangle 50,92 126,104" -fill "${part_colours[3]}" -draw "rectangle 46,160 130,170" \
+    -fill "${part_colours[4]}" -draw "rectangle 50,214 126,232" -fill black -draw "circle 76,56 76,50" -draw "circle 100,56 100,50" \
+    -type TrueColor BMP3:"$scratch/whole$r.bmp"
+  whole+=("$scratch/whole$r.bmp")
+done
+film $y/bodyready/body_caly.av cinepak 4 "${whole[@]}"
+for i in 0 1 2; do
+  w=(150 160 150); bmp24 "$y/rocks/rock0$i.bmp" -size "${w[$i]}x90" xc:magenta +antialias -fill "#6c757d" \
+    -draw "ellipse $((${w[$i]} / 2)),70 $((${w[$i]} / 2 - 2)),68 180,360" -fill "#495057" -draw "ellipse $((${w[$i]} / 2 + 20)),80 30,12 0,360"
+done
+conf '[\TROVIK\YETI]' 'PowitaWav=1' 'readyPosBack={464,-16}' \
+  'readyPos={{487,50},{487,130},{487,210},{487,290},{487,370}}' \
+  'yetiPos={{40,230},{190,180},{330,250}}' 'yetiMode={0,0,1}' \
+  'rocksPos={{15,300},{160,250},{305,320}}' 'ExitButtonPos={360,420}' 'HelpButtonPos={200,423}'
+say pl wav/yeti/powita.wav "Gdzieś tu ukrywa się yeti. Złap go!"
+noise wav/yeti/flash.wav 0.2
+say_ms en wav/yeti/yeti.wav "Yeti! Thank you for finding my things!"
+say pl wav/yeti/help.wav "Kliknij yeti, gdy wyjrzy zza skały."
