@@ -64,6 +64,17 @@ for i in $(seq 0 11); do
 done
 film avi/menu_movie.av cinepak 8 "$scratch"/t{0,1,2,3,4,5,6,7,8,9,10,11}.bmp
 
+# The module bar's score button and the level badges of the score activities.
+button3 gfx/common/lista 90 60 "#ff006e" "Scores" 18
+# The badges stand unkeyed on the second edition's board and keyed by their
+# top-left pixel in the first edition's bar: a dark frame that may go.
+for b in "latwe00 #43a047 Easy" "mistrz00 #e53935 Master"; do
+  set -- $b
+  bmp24 "gfx/common/$1.bmp" -size 70x40 xc:"#1b1b3a" +antialias -fill "$2" -draw "rectangle 2,2 67,37" \
+    -font "$font" -pointsize 16 -fill white -gravity center -annotate +0+0 "$3"
+done
+say pl wav/common/score.wav "Najlepsze wyniki"
+
 # The page entries not yet filled in lead to (info screen "SOON").
 backdrop gfx/SOON/back.bmp "#546e7a" "#cfd8dc" "Coming soon" white 48 center
 conf '[\TROVIK\SOON]' 'ExitPos={275,400}' 'NoMusic=1'

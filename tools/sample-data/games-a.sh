@@ -117,16 +117,6 @@ say pl wav/animki/ok.wav "Para!"
 tone wav/animki/next.wav 660 0.15
 tone wav/animki/prev.wav 440 0.15
 say pl wav/animki/help.wav "Odwróć dwie karty. Znajdź wszystkie pary."
-# The bar's score button and the level badges (only the cards use them here).
-button3 gfx/common/lista 90 60 "#ff006e" "Scores" 18
-# The badges stand unkeyed on the second edition's board and keyed by their
-# top-left pixel in the first edition's bar: a dark frame that may go.
-for b in "latwe00 #43a047 Easy" "mistrz00 #e53935 Master"; do
-  set -- $b
-  bmp24 "gfx/common/$1.bmp" -size 70x40 xc:"#1b1b3a" +antialias -fill "$2" -draw "rectangle 2,2 67,37" \
-    -font "$font" -pointsize 16 -fill white -gravity center -annotate +0+0 "$3"
-done
-say pl wav/common/score.wav "Najlepsze wyniki"
 
 # Spot the difference: two pictures of 249 x 300 side by side, and a mask of
 # the left one, black but for one colour per difference.

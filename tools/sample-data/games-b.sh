@@ -3,8 +3,7 @@
 # Folders: gfx\GAMES_B, wav\GAMES_B, gfx\HASLO, wav\haslo, gfx\TANGRAM, wav\TANGRAM, gfx\puzzle,
 # gfx\puzzleHi, avi\puzzle, wav\puzzle, gfx\hej, avi\hej, wav\hej, gfx\ho, avi\ho, wav\ho, gfx\yeti, wav\yeti; in gfx\menu
 # the MENU screen's own pictures, in wav\ the MENU screen's sounds (witam, hej, ho, exit,
-# askexit, tak, nie, veasy, easy, master); in gfx\common and wav\common the Score
-# button and the level badges (lista, latwe, mistrz, score.wav).
+# askexit, tak, nie, veasy, easy, master).
 source "$(dirname "$0")/lib.sh"
 dirs gfx/HASLO wav/haslo
 section_menu GAMES_B "Games B" "#e76f51" "Words" "Yeti" "Ocean" "Cross" "Tangram" "Flip" "Puzzles" "Chinol"
@@ -271,15 +270,6 @@ say pl wav/veasy.wav "Bardzo łatwy"
 say pl wav/easy.wav "Łatwy"
 say pl wav/master.wav "Mistrz"
 
-# Shared pictures the module bars of the score activities ask for (the Score
-# button, the level badges) and the Score button's voice: they belong with
-# the common pictures, and are made here until common.sh has them.
-dirs gfx/common wav/common
-button3 gfx/common/lista 66 60 "#ffb703" "Best" 18
-button3 gfx/common/latwe 90 40 "#43a047" "Easy" 18
-button3 gfx/common/mistrz 90 40 "#e53935" "Master" 18
-rm -f "$out"/gfx/common/latwe0[12].bmp "$out"/gfx/common/mistrz0[12].bmp
-say pl wav/common/score.wav "Najlepsze wyniki"
 
 # --- Yeti hunt (id 92): a snowy valley with three rocks; the yeti (lavender
 # fur) rises behind one of them in one of five forms, each wearing the part
