@@ -277,3 +277,75 @@ english() {
   jobs_wait
 }
 english
+
+# --- the word teacher (module 6, folders gfx\teacher, wav\teacher) ----------
+# Lesson 01, the body: head, hand, foot; lesson 02, clothes: hat, shoe.
+# Areas and answer places are in sample-data/learning-a.vkz ("Desc").
+teacher_item() {  # LESSON N X Y W H COLOUR WORD SPOKEN
+  local l=$1 n=$2 w=$5 h=$6 c=$7 word=$8
+  local g=gfx/teacher/$l
+  bmp24 "$g/teach/$n.bmp" -size "${w}x$h" xc:magenta +antialias -fill "$c" -stroke white -strokewidth 3 \
+    -draw "ellipse $((w / 2)),$((h / 2)) $((w / 2 - 3)),$((h / 2 - 3)) 0,360"
+  bmp24 "$g/test/$n.bmp" -size "${w}x$h" xc:magenta +antialias -fill "$c" -stroke yellow -strokewidth 3 \
+    -draw "ellipse $((w / 2)),$((h / 2)) $((w / 2 - 3)),$((h / 2 - 3)) 0,360"
+  # The answer picture is drawn opaque: a green label with the word.
+  bmp8 "$g/test/text$n.bmp" -size "${w}x$h" xc:"#2e7d32" -font "$font" -pointsize 18 -fill white -gravity center \
+    -annotate +0+0 "$word"
+  speak en "wav/teacher/$l/$n.wav" "$9"
+}
+teacher() {
+  local l
+  dirs gfx/teacher/01/teach gfx/teacher/01/test gfx/teacher/02/teach gfx/teacher/02/test \
+    wav/teacher/01 wav/teacher/02
+  # The background holds the two mode buttons' resting look; their hover and
+  # pressed frames lie over it.
+  bmp24 gfx/teacher/back.bmp -size 640x480 gradient:"#fff3e0-#ffcc80" +antialias -fill "#0077b6" \
+    -draw "roundrectangle 28,109 188,209 16,16" -fill "#9d0208" -draw "roundrectangle 28,263 188,363 16,16" \
+    -antialias -font "$font" -pointsize 28 -fill white -annotate +62+170 "Learn" -annotate +74+324 "Test"
+  local m f
+  for m in teach test; do
+    local c=("#0077b6" "#9d0208") t=(Learn Test) k=0
+    [ $m = test ] && k=1
+    for f in 1 2; do
+      local stroke=(x yellow "#ff9f1c")
+      bmp24 "gfx/teacher/${m}0$f.bmp" -size 161x101 xc:magenta +antialias -fill "${c[$k]}" -stroke "${stroke[$f]}" \
+        -strokewidth 5 -draw "roundrectangle 2,2 158,98 16,16" -stroke none -antialias -font "$font" -pointsize 28 \
+        -fill white -gravity center -annotate +0+0 "${t[$k]}"
+    done
+  done
+  for l in 01 02; do
+    local title=("My body" "My clothes") i=$((10#$l - 1))
+    # The body: a figure on the key colour, at (240, 9).
+    for m in teach test; do
+      local fill=("#ffd6a5" "#caffbf")
+      [ $m = test ] && fill=("#fdffb6" "#9bf6ff")
+      bmp24 "gfx/teacher/$l/$m/body.bmp" -size 380x410 xc:magenta +antialias -fill "${fill[$i]}" -stroke "#6d4c41" \
+        -strokewidth 4 -draw "circle 190,70 190,10" -draw "rectangle 150,130 230,280" \
+        -draw "line 150,150 70,240" -draw "line 230,150 310,240" -draw "line 170,280 140,390" -draw "line 210,280 240,390"
+    done
+    bmp24 "gfx/teacher/$l/test/title.bmp" -size 200x40 xc:magenta -fill "#9d0208" -draw "roundrectangle 0,0 199,39 10,10" \
+      -font "$font" -pointsize 22 -fill white -gravity center -annotate +0+0 "Test: ${title[$i]}"
+    for f in 1 2; do
+      local c=("#0077b6" "#023e8a")
+      bmp24 "gfx/teacher/$l/teach/title0$f.bmp" -size 200x40 xc:magenta -fill "${c[$((f - 1))]}" \
+        -draw "roundrectangle 0,0 199,39 10,10" -font "$font" -pointsize 22 -fill white -gravity center \
+        -annotate +0+0 "${title[$i]}"
+    done
+    speak en "wav/teacher/$l/title.wav" "${title[$i]}" &
+  done
+  teacher_item 01 01 0 0 100 100 "#e63946" head "head" &
+  teacher_item 01 02 0 0 80 70 "#f4a261" hand "hand" &
+  teacher_item 01 03 0 0 90 60 "#2a9d8f" foot "foot" &
+  teacher_item 02 01 0 0 130 70 "#6a4c93" hat "hat" &
+  teacher_item 02 02 0 0 90 60 "#1982c4" shoe "shoe" &
+  speak pl wav/teacher/teach.wav "Ucz się" &
+  speak pl wav/teacher/next.wav "Następna lekcja" &
+  speak pl wav/teacher/help.wav "Pomoc" &
+  speak pl wav/teacher/menu.wav "Menu" &
+  speak pl wav/teacher/prev.wav "Poprzednia lekcja" &
+  speak pl wav/teacher/test.wav "Sprawdź się" &
+  speak pl wav/teacher/helpteac.wav "Wskaż część obrazka, a usłyszysz jej angielską nazwę" ms &
+  speak pl wav/teacher/helptest.wav "Kliknij część obrazka i wpisz jej angielską nazwę" &
+  jobs_wait
+}
+teacher
