@@ -349,3 +349,54 @@ teacher() {
   jobs_wait
 }
 teacher
+
+# --- the picture dictionary (module 8, folders gfx\dict, wav\dict) ----------
+# Sixteen words (more than the list's 13 rows, so it scrolls). Entry n's
+# keyword picture carries a code colour (green = 12 x n at (8, 8)..(28, 28)).
+dictionary() {
+  local words=(apple ball cat dog egg fish goat house igloo jam kite lemon mouse nut orange pear)
+  local slowa=(jabłko piłka kot pies jajko ryba koza dom igloo dżem latawiec cytryna mysz orzech pomarańcza gruszka)
+  local notes=(C4 D4 E4 F4 G4 A4 B4 C5) i
+  dirs gfx/dict wav/dict
+  bmprle gfx/dict/back.bmp -size 640x480 gradient:"#023047-#219ebc" -fill "#8ecae6" \
+    -draw "roundrectangle 10,100 130,430 12,12" -font "$font" -pointsize 26 -fill white -annotate +14+60 "Dictionary"
+  bmp24 gfx/dict/help.bmp -size 640x480 xc:"#023047" -font "$font" -pointsize 26 -fill white -gravity center \
+    -annotate +0+0 "Click a word on the left.\nUse the arrows to see more words."
+  for i in 0 1 2; do
+    local o=(white yellow "#ff9f1c")
+    bmp24 "gfx/dict/up0$i.bmp" -size 50x50 xc:magenta +antialias -fill "#fb8500" -stroke "${o[$i]}" -strokewidth 3 \
+      -draw "circle 25,25 25,3" -stroke none -fill white -draw "polygon 25,12 37,32 13,32" &
+    bmp24 "gfx/dict/down0$i.bmp" -size 50x50 xc:magenta +antialias -fill "#fb8500" -stroke "${o[$i]}" -strokewidth 3 \
+      -draw "circle 25,25 25,3" -stroke none -fill white -draw "polygon 25,38 37,18 13,18" &
+  done
+  speak pl wav/dict/help.wav "Pomoc" &
+  local list=""
+  for i in $(seq 1 16); do
+    list="$list$i,${words[$((i - 1))]}"$'\n'
+    (
+      local e3 e2; e3=$(printf %03d "$i"); e2=$(printf %02d "$i")
+      local word=${words[$((i - 1))]}
+      bmp24 "gfx/dict/${e3}_kwd.bmp" -size 360x60 xc:"#ffb703" -fill "rgb(40,$((12 * i)),200)" -draw "rectangle 8,8 28,28" \
+        -font "$font" -pointsize 40 -fill "#023047" -gravity center -annotate +0+0 "$word"
+      bmp8 "gfx/dict/${e3}_dsc.bmp" -size 360x200 xc:"#fefae0" -font "$font" -pointsize 24 -fill "#023047" \
+        -gravity center -annotate +0+0 "$word\n=\n${slowa[$((i - 1))]}"
+      local f frames=()
+      for f in 0 1 2 3 4 5; do
+        convert -size 96x72 xc:"#8ecae6" -fill "rgb(40,$((12 * i)),200)" -draw "circle $((14 + 13 * f)),36 $((14 + 13 * f)),24" \
+          -type TrueColor BMP3:"$scratch/d${i}_$f.bmp"
+        frames+=("$scratch/d${i}_$f.bmp")
+      done
+      local codecs=(raw cinepak msvideo1)
+      film "gfx/dict/$e2.av" "${codecs[$((i % 3))]}" 6 "${frames[@]}"
+      if [ $((i % 2)) = 0 ]; then speak en "wav/dict/${e3}_snd.wav" "$word" ima; else speak en "wav/dict/${e3}_snd.wav" "$word"; fi
+      # Two notes (not the shared melody helper: its temporary files are one set).
+      sox -q -n -r 22050 -c 1 -b 16 "$out/wav/dict/${e3}_mus.wav" synth 0.25 pluck "${notes[$((i % 8))]}" \
+        fade 0 0.25 0.08 : synth 0.25 pluck "${notes[$(((i + 2) % 8))]}" fade 0 0.25 0.08 vol 0.6
+    ) &
+    [ $((i % 8)) = 0 ] && jobs_wait
+  done
+  jobs_wait
+  # The word file: "number,word" per line.
+  printf '%s' "$list" >"$out/gfx/dict/words.txt"
+}
+dictionary
