@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/config/asset_paths.h"
 #include "engine/config/registry.h"
 #include "framework/factory/sprite_factory.h"
 #include "framework/modules/loading_wrapper.h"
@@ -218,6 +219,17 @@ void DinoMenuScreen::Update() {
     MenuScreen::Update();
 }
 
+namespace {
+// Films take their names as they are: the clip is looked for in the menu's
+// folder, then in the language's.
+RefPtr<SurfacePicture> OpenMenuClip(const char* name) {
+    RefPtr<SurfacePicture> clip = OpenKeyedPicture(2, GfxPath(String(name)).c_str(), POINT{0, 0}, kClipReadAheadMs);
+    if (clip) return clip;
+    const String language = GfxLanguagePath(String(name));
+    return language.IsEmpty() ? nullptr : OpenKeyedPicture(2, language.c_str(), POINT{0, 0}, kClipReadAheadMs);
+}
+}  // namespace
+
 RefPtr<Screen> DinoMenuModule::BuildScreen() {
     EnterMenuSection(config_, Name());
     RefPtr<PictureSprite> back = MakePictureSprite(POINT{0, 0}, "back");
@@ -245,7 +257,7 @@ RefPtr<Screen> DinoMenuModule::BuildScreen() {
         for (int f = 0; f < 3; ++f) {
             std::snprintf(name, sizeof name, f < 2 ? "%02d_%02d" : "%02d_%02d.av", i, f);
             RefPtr<Picture> frame = f < 2 ? RefPtr<Picture>(LoadKeyedPicture(name, 2, POINT{0, 0}))
-                                          : RefPtr<Picture>(OpenKeyedPicture(2, name, POINT{0, 0}, kClipReadAheadMs));
+                                          : RefPtr<Picture>(OpenMenuClip(name));
             frames->Add(frame ? frame : RefPtr<Picture>(MakeRef<BlankPicture>(SIZE{0, 0}, true)));
         }
         frames->SetIndex(0);

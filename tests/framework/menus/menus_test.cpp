@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numbers>
 
@@ -21,8 +22,10 @@
 #include "framework/modules/module_factory.h"
 #include "framework/modules/navigable_module.h"
 #include "framework/modules/window_hooks.h"
+#include "engine/files/directory_file_system.h"
 #include "platform/dsound/virtual_sound_device.h"
 #include "tests/engine/sound/sound_fixtures.h"
+#include "tools/movie/av_writer.h"
 #include "tests/framework/menus/menu_fixture.h"
 #include "tests/framework/modules/module_probes.h"
 
@@ -376,6 +379,55 @@ TEST_F(MenuTest, DinoMenuLastButtonReportsItsIndex) {
     menuSound_.played_.clear();
     Show(module.CreateScreen());
     EXPECT_FALSE(Played("wav\\dino_menu\\powita.wav"));
+}
+
+TEST_F(MenuTest, DinoMenuPressedClipComesFromTheMenuFolder) {
+    // Films are opened from disk: the menu's folder in a folder of the test's own.
+    const std::filesystem::path home = std::filesystem::current_path();
+    const std::filesystem::path own = std::filesystem::temp_directory_path() / "trovik-dino-menu-clip";
+    std::filesystem::remove_all(own);
+    std::filesystem::create_directories(own / "gfx" / "DINO_MENU");
+    std::filesystem::current_path(own);
+    struct Leave {
+        std::filesystem::path home, own;
+        ~Leave() {
+            SetTheFileSystem(nullptr);
+            std::filesystem::current_path(home);
+            std::filesystem::remove_all(own);
+        }
+    } leave{home, own};
+    auto write = [](const std::string& path, const Bytes& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    const Bytes picture = WriteBmp(BmpSpec{40, 20, 24}, [](int, int) { return 0x804020u; });
+    for (const char* name : {"back.bmp", "00_00.bmp", "00_01.bmp", "01_00.bmp", "01_01.bmp"})
+        write("gfx/DINO_MENU/" + std::string(name), picture);
+    AvMovie movie;
+    std::string error;
+    ASSERT_TRUE(EncodeAvVideo(AvCodec::Uncompressed, 8, 6, {std::vector<uint8_t>(8 * 6 * 3, 200)}, 1, 15, movie,
+                              &error))
+        << error;
+    write("gfx/DINO_MENU/00_02.av", WriteAvMovie(movie));
+    std::unique_ptr<VirtualFileSystem> disk = VirtualFileSystem::VirtualFileSystemWithDisk(
+        std::make_unique<DirectoryFileSystem>(nullptr), nullptr, nullptr);
+    SetTheFileSystem(disk.get());
+    {
+        Config("[\\TROVIK\\DINO_MENU]\nButtons = {{10, 10}, {110, 10}}\n");
+        DinoMenuModule module(config_, "DINO_MENU");
+        RefPtr<Screen> screen = module.CreateScreen();
+        ASSERT_TRUE(screen);
+        std::vector<ExitButton*> buttons;
+        ExitButtons(*screen, &buttons);
+        ASSERT_EQ(buttons.size(), 2u);
+        RefPtr<Picture> pressed = buttons[0]->GetFrameList()->GetFrame(2);
+        ASSERT_TRUE(pressed);
+        int width = 0;
+        int height = 0;
+        pressed->GetSize(&width, &height);
+        EXPECT_EQ(width, 8);
+        EXPECT_EQ(height, 6);
+    }
 }
 
 TEST_F(MenuTest, StoryMenuLayoutAndStop) {
