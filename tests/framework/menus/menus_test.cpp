@@ -22,7 +22,6 @@
 #include "framework/modules/module_factory.h"
 #include "framework/modules/navigable_module.h"
 #include "framework/modules/window_hooks.h"
-#include "engine/files/directory_file_system.h"
 #include "platform/dsound/virtual_sound_device.h"
 #include "tests/engine/sound/sound_fixtures.h"
 #include "tools/movie/av_writer.h"
