@@ -45,9 +45,19 @@ def pieces_shown(image):
     return [c for c in COLOURS if image.count(c, 10) > 100]
 
 
+def at_start(image, piece):
+    x, y = START[piece]
+    return image.count(COLOURS[piece], 10, (x, y, x + 90, y + 90)) > 100
+
+
 def solve(s, level):
     for piece, (turns, x, y) in enumerate(LEVELS[level]):
-        drag(s, piece, (x, y), turns)
+        # A piece that is still gliding home cannot be taken: try again once it rests.
+        for _ in range(3):
+            drag(s, piece, (x, y), turns)
+            if not at_start(s.grab(), piece):
+                break
+            e.time.sleep(1)
     done = s.wait_until(lambda i: not pieces_shown(i), "the pieces to vanish", timeout=10)
     if done.count((69, 90, 100), 10, (7, 3, 441, 419)) < 5000:
         raise e.Failure("the figure of level %d is not shown once solved" % (level + 1))
@@ -65,6 +75,9 @@ def test(s):
     drag(s, 0, (2, 200))
     s.wait_until(lambda i: e.colour_near(i, START[0][0] + 42, START[0][1] + 42, COLOURS[0], 12),
                  "the square back at its start", timeout=15)
+    s.wait_until(lambda i: e.colour_near(i, START[0][0] + 42, START[0][1] + 5, COLOURS[0], 12) and
+                 e.colour_near(i, START[0][0] + 5, START[0][1] + 42, COLOURS[0], 12),
+                 "the square at rest at its start", timeout=15)
     # Held, the hint shows the figure's outline; let go, it hides again.
     s.move(549, 255)
     s._xdotool("mousedown", 1)
