@@ -14,6 +14,7 @@
 #include "framework/modules/module_factory.h"
 #include "platform/crt/crt_rand.h"
 #include "tests/activities/games/spot_difference/game_fixture.h"
+#include "tests/framework/menus/registry_scope.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ TEST_F(ZabaTest, TheBoardFollowsTheProgramsSeededGenerator) {
     const std::string meteorites =
         "MeteorytBaseName = \"gfx\\zaba\\met\"\nIloscMeteorytow = 3\nRodzajeMeteorytow = 2\n"
         "SzerokoscEkranu = 600\nWysokoscEkranu = 400\n";
+    RegistryScope registry;
     auto play = [&](unsigned seed) {
         std::srand(7);
         CrtSrand(seed);
@@ -213,6 +215,9 @@ TEST_F(ZabaTest, TheBoardFollowsTheProgramsSeededGenerator) {
         seen.push_back(s->Frog().dx);
         return seen;
     };
+    // The first board also writes the score table's built-in rows, whose
+    // names are drawn from the same generator.
+    play(1);
     const std::vector<int> first = play(1);
     ASSERT_EQ(first.size(), 9u + 6u + 1u);
     EXPECT_EQ(play(1), first);
