@@ -1,7 +1,9 @@
 # Learning B, a section menu (LEARN_B; entries in sample-data/learning-b.vkz):
 # counting, the continents map, the magic square, frog arithmetic, sets and
 # the clock exercises.
-# Folders: gfx\LEARN_B, wav\LEARN_B, gfx\LICZENIE, wav\LICZENIE.
+# Folders: gfx\LEARN_B, wav\LEARN_B, gfx\LICZENIE, wav\LICZENIE, gfx\MAPA, wav\MAPA, polish\wav\MAPA,
+# english\wav\MAPA, gfx\KWADRAT, wav\KWADRAT, avi\kwadrat, gfx\ZBIORY, wav\ZBIORY, gfx\ZEGAR, wav\ZEGAR,
+# avi\zegar, gfx\zaba, wav\zaba.
 source "$(dirname "$0")/lib.sh"
 section_menu LEARN_B "Learning B" "#8338ec" "Counting" "Continents" "Square" "Frog" "Sets" "Clock"
 
@@ -297,3 +299,148 @@ for i in $(seq 0 11); do
 done
 espeak-ng -v pl -s 160 -w "$scratch/ipl.wav" "Tik tak" && sox -q "$scratch/ipl.wav" -r 22050 -c 1 -b 16 "$scratch/intro-pl.wav"
 film avi/zegar/zegar.av raw 8 --wav "$scratch/intro-pl.wav" "${frames[@]}"
+
+# --- frog arithmetic (ZABA) ---------------------------------------------------
+# Addition behind a level menu of two levels. The frog starts on a moving
+# lily pad at the top and jumps down a row at a time: the first number, the
+# plus bridge, the second number, then the result. Level 1: every number 0
+# (Zakres_1=1) on rows that stand still and overlap, so every jump lands and
+# 0 + 0 = 0; only the start moves, and a frog carried off the edge dies
+# (UmieraniePotwora_1). Level 2: numbers 0..9 on moving rows, logs (some
+# sinking) above the first number, dragonflies about.
+dirs gfx/zaba/levmenu gfx/zaba/liczby/znak gfx/zaba/inne gfx/zaba/statki gfx/zaba/score wav/zaba/znak \
+  wav/zaba/levmenu
+# The level menu: two previews drawn on its background, hover and pressed frames.
+convert -size 640x480 gradient:"#b7e4c7-#40916c" +antialias -fill "#1b4332" \
+  -draw "roundrectangle 80,120 300,300 16,16" -draw "roundrectangle 340,120 560,300 16,16" \
+  -fill "#48cae4" -draw "rectangle 96,150 284,270" -draw "rectangle 356,150 544,270" -fill "#95d5b2" \
+  -draw "ellipse 190,210 30,18 0,360" -draw "ellipse 450,210 30,18 0,360" -font "$font" -pointsize 40 -fill white \
+  -annotate +175+290 "1" -annotate +435+290 "2" -pointsize 34 -fill "#081c15" -annotate +150+70 "Frog arithmetic" \
+  -pointsize 24 -annotate +210+350 "Choose a level" -type TrueColor BMP3:"$out/gfx/zaba/levmenu/back.bmp"
+for f in 1 2; do
+  colour=(x yellow "#ff9f1c")
+  bmp24 "gfx/zaba/levmenu/frame0$f.bmp" -size 220x180 xc:magenta +antialias -fill none -stroke "${colour[$f]}" \
+    -strokewidth 8 -draw "roundrectangle 4,4 215,175 16,16"
+done
+bmp24 gfx/zaba/levmenu/help.bmp -size 640x480 xc:"#d8f3dc" -font "$font" -pointsize 28 -fill "#1b4332" \
+  -gravity center -annotate +0+0 "Click a picture to play its level."
+say pl wav/zaba/levmenu/help.wav "Wybierz poziom i kliknij obrazek."
+# The board: a river, a band at the top for the level, the sum, the lives
+# and the score; the bar at the bottom.
+jpeg gfx/zaba/tlo.jpg -size 640x480 gradient:"#48cae4-#0077b6" +antialias -fill "#2d6a4f" \
+  -draw "rectangle 0,0 640,44" -fill "#52b788" -draw "rectangle 0,44 640,48"
+bmp24 gfx/zaba/pasek.bmp -size 640x60 xc:"#1b4332" +antialias -fill "#2d6a4f" -draw "rectangle 0,4 640,60"
+bmp24 gfx/zaba/score/back.bmp -size 640x480 gradient:"#3c096c-#7b2cbf" -font "$font" -pointsize 34 \
+  -fill white -gravity northeast -annotate +60+30 "Best frogs"
+# Digits 0..9 and a blank (frame 10), 20 x 28: the sum, the score, the level.
+for n in 0 1 2 3 4 5 6 7 8 9; do
+  bmp8 "gfx/zaba/liczby/cyfra_0$n.bmp" -size 20x28 xc:magenta +antialias -fill "#ffd60a" \
+    -draw "roundrectangle 0,0 19,27 5,5" -font "$font" -pointsize 24 -fill "#081c15" -gravity center \
+    -annotate +0+1 "$n"
+done
+bmp8 gfx/zaba/liczby/cyfra_10.bmp -size 20x28 xc:magenta
+# The sign (frame 1 shown, 2 hidden) and the equals (0 right, 1 wrong, 2 hidden).
+for f in 0 1 2; do
+  if [ "$f" = 2 ]; then
+    bmp8 "gfx/zaba/liczby/znak/plus_00_0$f.bmp" -size 30x28 xc:magenta
+    bmp8 "gfx/zaba/liczby/eq_0$f.bmp" -size 30x28 xc:magenta
+    continue
+  fi
+  eq=("#2e7d32" "#d62828")
+  bmp8 "gfx/zaba/liczby/znak/plus_00_0$f.bmp" -size 30x28 xc:magenta +antialias -fill white \
+    -draw "rectangle 12,3 17,24" -draw "rectangle 4,11 25,16"
+  bmp8 "gfx/zaba/liczby/eq_0$f.bmp" -size 30x28 xc:magenta +antialias -fill "${eq[$f]}" \
+    -draw "roundrectangle 0,0 29,27 5,5" -fill white -draw "rectangle 6,8 23,11" -draw "rectangle 6,16 23,19"
+done
+# The lives: a green frog, grey once lost.
+for f in 0 1; do
+  c=("#6c757d" "#70e000")
+  png "gfx/zaba/inne/ludzik_0$f.png" -size 24x20 xc:magenta +antialias -fill "${c[$f]}" \
+    -draw "ellipse 12,12 11,7 0,360" -draw "circle 6,5 6,1" -draw "circle 18,5 18,1"
+done
+# The start: a lily pad with its word; the plus bridge across the river.
+bmp8 gfx/zaba/start.bmp -size 100x40 xc:magenta +antialias -fill "#2d6a4f" -draw "ellipse 50,20 49,19 0,360" \
+  -fill "#40916c" -draw "ellipse 50,20 44,15 0,360"
+bmp8 gfx/zaba/start_znak.bmp -size 60x18 xc:magenta -font "$font" -pointsize 15 -fill white -gravity center \
+  -annotate +0+0 "START"
+bmprle gfx/zaba/plus_00.bmp -size 640x40 xc:magenta +antialias -fill "#7f4f24" -draw "rectangle 0,6 639,33" \
+  -fill "#936639" -draw "rectangle 0,10 639,29"
+bmp8 gfx/zaba/plus_znak_00.bmp -size 40x36 xc:magenta +antialias -fill "#ffd60a" -draw "circle 20,18 20,1" \
+  -fill "#081c15" -draw "rectangle 17,6 23,30" -draw "rectangle 8,15 32,21"
+# Number carriers (100 x 50 ships, 100 x 60 result pads) and their digits.
+#   carrier BASE HULL PANEL_X PANEL_Y PANEL_W PANEL_H [HEIGHT]
+carrier() {
+  local h=${7:-50}
+  bmp24 "gfx/zaba/statki/${1}podstawa.bmp" -size "100x$h" xc:magenta +antialias -fill "$2" \
+    -draw "roundrectangle 2,$((h - 22)) 97,$((h - 2)) 10,10" -fill white -stroke "#081c15" -strokewidth 2 \
+    -draw "roundrectangle $3,$4 $(($3 + $5)),$(($4 + $6)) 5,5"
+}
+carrier lewo_ "#bc4749" 20 10 48 34
+carrier prawo_ "#6a4c93" 6 0 48 32
+carrier wynik_ "#2d6a4f" 2 28 52 31 60
+for b in lewo_ prawo_ wynik_; do
+  for n in 0 1 2 3 4 5 6 7 8 9; do
+    bmp8 "gfx/zaba/statki/${b}0$n.bmp" -size 20x28 xc:magenta -font "$font" -pointsize 26 -fill "#081c15" \
+      -gravity center -annotate +0+1 "$n"
+  done
+done
+# Logs and sinking logs (four frames, going under).
+bmp8 gfx/zaba/logl.bmp -size 120x36 xc:magenta +antialias -fill "#7f4f24" -draw "roundrectangle 0,4 119,31 14,14"
+bmp8 gfx/zaba/logp.bmp -size 120x36 xc:magenta +antialias -fill "#99582a" -draw "roundrectangle 0,4 119,31 14,14"
+for f in 0 1 2 3; do
+  for side in l p; do
+    png "gfx/zaba/znik${side}0$f.png" -size 120x36 xc:magenta +antialias -fill "#582f0e" \
+      -draw "roundrectangle $((f * 12)),$((4 + f * 3)) $((119 - f * 12)),$((31 - f * 3)) 14,14"
+  done
+done
+# Dragonflies flying about.
+for k in 1 2; do
+  c=("" "#ff006e" "#fb5607")
+  bmp8 "gfx/zaba/mucha0$k.bmp" -size 28x16 xc:magenta +antialias -fill "${c[$k]}" -draw "rectangle 4,7 24,9" \
+    -fill "#caf0f8" -draw "ellipse 10,4 5,3 0,360" -draw "ellipse 18,4 5,3 0,360"
+done
+# The frog (36 x 32 on a magenta key): standing, flying off, and the jump
+# (raw) and fall (MS Video 1) clips.
+frog() {  # OUT.bmp COLOUR SQUASH
+  convert -size 36x32 xc:magenta +antialias -fill "$2" -draw "ellipse 18,$((18 + $3)) 16,$((11 - $3)) 0,360" \
+    -draw "circle 9,8 9,3" -draw "circle 27,8 27,3" -fill black -draw "circle 9,7 9,5" -draw "circle 27,7 27,5" \
+    -type TrueColor BMP3:"$1"
+}
+frog "$scratch/frog.bmp" "#38b000" 0
+png gfx/zaba/zaba00.png "$scratch/frog.bmp"
+frog "$scratch/frogfly.bmp" "#9ef01a" 0
+bmp24 gfx/zaba/zaba03.bmp "$scratch/frogfly.bmp" -flip
+frames=()
+for i in 0 1 2 3; do
+  frog "$scratch/jump$i.bmp" "#38b000" $(((i % 2) * 3))
+  frames+=("$scratch/jump$i.bmp")
+done
+film gfx/zaba/zaba01.av raw 10 "${frames[@]}"
+frames=()
+for i in 0 1 2 3 4 5; do
+  convert -size 36x32 xc:magenta +antialias -fill "#0096c7" -draw "ellipse 18,22 $((6 + 2 * i)),$((2 + i)) 0,360" \
+    -fill "#38b000" -draw "ellipse 18,$((14 + i)) $((14 - 2 * i)),$((10 - i)) 0,360" -type TrueColor BMP3:"$scratch/fall$i.bmp"
+  frames+=("$scratch/fall$i.bmp")
+done
+film gfx/zaba/zaba02.av msvideo1 10 "${frames[@]}"
+# Sounds: the jump, the fall, the warning, the numbers 0..18, the sign, praise.
+sox -q -n -r 22050 -c 1 -b 16 "$out/wav/zaba/zaba.wav" synth 0.15 sine 300-900 fade 0.01 0.15 0.05 vol 0.5
+sox -q -n -r 22050 -c 1 -b 16 "$out/wav/zaba/uuu.wav" synth 0.5 sine 700-150 fade 0.01 0.5 0.1 vol 0.5
+say_ima pl wav/zaba/uwaga.wav "Uwaga! Nie daj się znieść z ekranu."
+for n in $(seq 0 18); do say pl "wav/zaba/$(printf %03d "$n").wav" "$n"; done
+say pl wav/zaba/znak/znak00.wav "plus"
+say pl wav/zaba/rownasie.wav "równa się"
+say_ms pl wav/zaba/dobrze01.wav "Dobrze!"
+say pl wav/zaba/poprawka01.wav "Popraw wynik"
+say pl wav/zaba/help.wav "Skacz strzałkami albo klikaj: liczba, plus, liczba i wynik."
+tone wav/zaba/next.wav 660 0.15
+tone wav/zaba/prev.wav 440 0.15
+# Level 1's rows: ships of 100 every 80 pixels (the frog always fits on one).
+row_of() {  # KIND DX COUNT
+  local list="" k
+  for ((k = 0; k < $3; k++)); do list="$list{$1,$2,0},"; done
+  printf '{%s}' "${list%,}"
+}
+conf '[\TROVIK\ZABA]' \
+  "Rzad2Statki_1=$(row_of 0 0 9)" "Rzad4Statki_1=$(row_of 0 0 9)" "Rzad5Statki_1=$(row_of 5 0 9)" \
+  "Rzad3Statki_2=$(row_of 0 -2 5)" "Rzad5Statki_2=$(row_of 0 3 5)" "Rzad6Statki_2=$(row_of 5 -2 5)"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/config/asset_paths.h"
 #include "engine/display/draw_engine.h"
@@ -12,6 +11,7 @@
 #include "framework/scene/picture_factory.h"
 #include "framework/scene/scene_host.h"
 #include "framework/widgets/common_buttons.h"
+#include "platform/crt/crt_rand.h"
 
 namespace {
 
@@ -139,8 +139,8 @@ void GrajkiGameButton::OnLButtonDown(Cursor& cursor) {
         screen->SetGuess(-1);
         return;
     }
-    int index = std::rand() % kGrajkiCharacters;
-    while (found_[static_cast<size_t>(index)]) index = std::rand() % kGrajkiCharacters;
+    int index = CrtRand() % kGrajkiCharacters;
+    while (found_[static_cast<size_t>(index)]) index = CrtRand() % kGrajkiCharacters;
     // The replaced tune stops when its last reference goes.
     tune_ = Preloaded(Numbered("dzwieki\\%02d.wav", index));
     tune_->Play();
@@ -260,7 +260,7 @@ void MuzykaGrajkiScreen::Update() {
     if (!cheerPending_ || lastFound_ < 0 || lastFound_ >= static_cast<int>(characters_.size()))
         return;
     if (characters_[static_cast<size_t>(lastFound_)]->FoundSound()->IsPlaying()) return;
-    cheer_ = Preloaded(Numbered("wav\\MuzykaGrajki\\hura%02d.wav", std::rand() % 4));
+    cheer_ = Preloaded(Numbered("wav\\MuzykaGrajki\\hura%02d.wav", CrtRand() % 4));
     cheer_->Play();
     cheerPending_ = false;
 }

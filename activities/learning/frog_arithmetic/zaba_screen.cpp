@@ -16,6 +16,7 @@
 #include "framework/scene/picture_group.h"
 #include "framework/scene/scene_host.h"
 #include "framework/widgets/common_buttons.h"
+#include "platform/crt/crt_rand.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ RefPtr<Picture> WithCentred(RefPtr<Picture> base, RefPtr<Picture> overlay) {
     return group;
 }
 
-int RandomSign() { return std::rand() % 2 != 0 ? 1 : -1; }
+int RandomSign() { return CrtRand() % 2 != 0 ? 1 : -1; }
 
 bool IsZero(POINT p) { return p.x == 0 && p.y == 0; }
 
@@ -121,21 +122,21 @@ void ZabaScreen::MakeNumberRows(int row) {
 int ZabaScreen::DrawNumber(int rowIndex, int itemIndex) {
     switch (mode_) {
         case kZabaSubtract:
-            if (rowIndex == 1) return std::rand() % 50 + randomMax_;
+            if (rowIndex == 1) return CrtRand() % 50 + randomMax_;
             return randoms_[std::clamp(itemIndex, 0, 4)];
         case kZabaDivide:
-            if (rowIndex == 1) return divisor_ * (std::rand() % 10 + 1);
+            if (rowIndex == 1) return divisor_ * (CrtRand() % 10 + 1);
             return divisor_;
         default:
-            return std::rand() % settings_.range;
+            return CrtRand() % settings_.range;
     }
 }
 
 void ZabaScreen::SetUpLevel(int level) {
     level_ = level;
-    for (int& r : randoms_) r = std::rand() % 50;
+    for (int& r : randoms_) r = CrtRand() % 50;
     randomMax_ = *std::max_element(std::begin(randoms_), std::end(randoms_));
-    divisor_ = std::rand() % 9 + 1;
+    divisor_ = CrtRand() % 9 + 1;
 
     settings_ = ReadZabaLevel(config_, level);
     killOnWrap_ = settings_.killOnWrap != 0;
@@ -163,11 +164,11 @@ void ZabaScreen::SetUpLevel(int level) {
     const int areaW = std::max(1, config_.GetInt("SzerokoscEkranu", 0));
     const int areaH = std::max(1, config_.GetInt("WysokoscEkranu", 0));
     for (int i = 0; i < meteorites && static_cast<int>(objects_.size()) < kZabaMaxObjects; ++i) {
-        const std::string name = Text(config_, "MeteorytBaseName") + Format("%02d", std::rand() % kinds + 1);
-        const POINT pos{std::rand() % areaW, std::rand() % areaH};
+        const std::string name = Text(config_, "MeteorytBaseName") + Format("%02d", CrtRand() % kinds + 1);
+        const POINT pos{CrtRand() % areaW, CrtRand() % areaH};
         ZabaObject object = plain(pos, Keyed(name), kZabaMeteorite, 0);
-        object.dx = RandomSign() * (std::rand() % 2 + 1);
-        object.dy = RandomSign() * (std::rand() % 2 + 1);
+        object.dx = RandomSign() * (CrtRand() % 2 + 1);
+        object.dy = RandomSign() * (CrtRand() % 2 + 1);
         AddObject(std::move(object));
     }
     AddObject(plain(barPos_, Keyed(Text(config_, "PasekBaseName")), kZabaBar, 1));
@@ -233,7 +234,7 @@ void ZabaScreen::SetUpLevel(int level) {
                 }
                 case kZabaResultItem:
                     object.kind = kZabaNumber;
-                    object.number = std::rand() % settings_.range;
+                    object.number = CrtRand() % settings_.range;
                     object.sprite->SetPicture(MakeNumberPicture(config_, object.number, 0));
                     MakeNumberRows(row.number);
                     break;
@@ -650,9 +651,9 @@ void ZabaScreen::LoseOrFinish() {
             ++dying_;
             if (dying_ == dyingTicks_) {
                 ShowFrogPicture(flying_);
-                if ((frog_.dx == 0 && std::rand() % 2 != 0) || frog_.dx > 0) frog_.dx = std::rand() % 40;
-                else frog_.dx = -(std::rand() % 40);
-                frog_.dy = std::abs(frog_.dx) >= 20 ? std::rand() % 40 : 20 + std::rand() % 20;
+                if ((frog_.dx == 0 && CrtRand() % 2 != 0) || frog_.dx > 0) frog_.dx = CrtRand() % 40;
+                else frog_.dx = -(CrtRand() % 40);
+                frog_.dy = std::abs(frog_.dx) >= 20 ? CrtRand() % 40 : 20 + CrtRand() % 20;
                 if (direction_ != 1) frog_.dy = -frog_.dy;
                 // A frog that would stand still in the air still leaves.
                 if (frog_.dx == 0 && frog_.dy == 0) frog_.dy = direction_ == 1 ? 20 : -20;

@@ -7,6 +7,7 @@
 
 #include "activities/creative/playing_characters/register.h"
 #include "framework/modules/loading_wrapper.h"
+#include "platform/crt/crt_rand.h"
 #include "tests/activities/creative/six_track_songs/music_fixture.h"
 
 namespace {
@@ -166,7 +167,7 @@ TEST_F(GrajkiTest, GameNeverPicksAFoundCharacterAndCheersAfterTheSixth) {
     screen->SetMode(1);
     GrajkiGameButton& game = *screen->GameButton();
     for (int round = 0; round < 6; ++round) {
-        std::srand(static_cast<unsigned>(round));
+        CrtSrand(static_cast<unsigned>(round));
         game.OnLButtonDown(cursor_);
         ASSERT_GE(screen->Guess(), 0);
         EXPECT_FALSE(game.IsFound(screen->Guess())) << round;
@@ -194,6 +195,35 @@ TEST_F(GrajkiTest, GameNeverPicksAFoundCharacterAndCheersAfterTheSixth) {
     EXPECT_EQ(screen->Guess(), -1) << "nothing is left to guess";
     screen->SetMode(1);
     EXPECT_EQ(game.FoundCount(), 0) << "entering the game again starts a new one";
+}
+
+// The tunes to guess and the cheer come from the program's generator, which
+// the application seeds from the clock: games after the same seed match,
+// after other seeds they differ, whatever the C library's generator holds.
+TEST_F(GrajkiTest, TheGameFollowsTheProgramsSeededGenerator) {
+    auto play = [this](unsigned seed) {
+        std::srand(7);
+        CrtSrand(seed);
+        RefPtr<MuzykaGrajkiScreen> screen = Open();
+        screen->SetMode(1);
+        GrajkiGameButton& game = *screen->GameButton();
+        std::string order;
+        for (int round = 0; round < 6; ++round) {
+            game.OnLButtonDown(cursor_);
+            if (screen->Guess() < 0) break;
+            order += static_cast<char>('0' + screen->Guess());
+            Guessed(*screen).OnLButtonDown(cursor_);
+        }
+        music_.playing_.clear();
+        screen->Update();
+        if (screen->Cheer()) order += screen->Cheer()->FileName().Str();
+        return order;
+    };
+    const std::string first = play(1);
+    ASSERT_EQ(first.size(), 6u + 27u) << first;
+    EXPECT_EQ(play(1), first);
+    EXPECT_NE(play(2), first);
+    EXPECT_NE(play(1000), first);
 }
 
 TEST_F(GrajkiTest, LeavingTheGameStopsTheGuessedTune) {

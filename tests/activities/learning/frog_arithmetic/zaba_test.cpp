@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "activities/learning/frog_arithmetic/register.h"
 #include "activities/learning/frog_arithmetic/sound_sequence.h"
@@ -11,7 +12,9 @@
 #include "engine/config/config_text.h"
 #include "framework/modules/loading_wrapper.h"
 #include "framework/modules/module_factory.h"
+#include "platform/crt/crt_rand.h"
 #include "tests/activities/support/activity_fixture.h"
+#include "tests/framework/menus/registry_scope.h"
 
 namespace {
 
@@ -65,7 +68,7 @@ class ZabaTest : public ActivityScene {
   protected:
     void SetUp() override {
         ActivityScene::SetUp();
-        std::srand(7);
+        CrtSrand(7);
         PutPicture("gfx\\zaba\\tlo.bmp", 640, 480);
         PutPicture("gfx\\zaba\\pasek.bmp", 640, 40);
         PutPicture("gfx\\zaba\\start.bmp", 100, 30);
@@ -156,7 +159,7 @@ TEST_F(ZabaTest, TheLevelButtonsFollowTheLevel) {
 
 TEST_F(ZabaTest, DivisionAndSubtractionDrawFittingOperands) {
     for (unsigned seed = 1; seed < 30; ++seed) {
-        std::srand(seed);
+        CrtSrand(seed);
         RefPtr<ZabaScreen> division = Board(kZabaDivide);
         int divisor = -1;
         for (const ZabaObject& o : division->Objects())
@@ -180,6 +183,46 @@ TEST_F(ZabaTest, DivisionAndSubtractionDrawFittingOperands) {
         }
         EXPECT_GE(smallestFirst, largestSecond) << seed;
     }
+}
+
+// The numbers, the meteorites and a dying frog's flight come from the
+// program's generator, which the application seeds from the clock: boards
+// built after the same seed match, after other seeds they differ, whatever
+// the C library's own generator holds.
+TEST_F(ZabaTest, TheBoardFollowsTheProgramsSeededGenerator) {
+    PutPicture("gfx\\zaba\\met01.bmp", 20, 20);
+    PutPicture("gfx\\zaba\\met02.bmp", 20, 20);
+    const std::string meteorites =
+        "MeteorytBaseName = \"gfx\\zaba\\met\"\nIloscMeteorytow = 3\nRodzajeMeteorytow = 2\n"
+        "SzerokoscEkranu = 600\nWysokoscEkranu = 400\n";
+    RegistryScope registry;
+    auto play = [&](unsigned seed) {
+        std::srand(7);
+        CrtSrand(seed);
+        RefPtr<ZabaScreen> s = Board(kZabaAdd, 1, meteorites);
+        std::vector<int> seen;
+        for (const ZabaObject& o : s->Objects()) {
+            if (o.kind == kZabaNumber) seen.push_back(o.number);
+            if (o.kind == kZabaMeteorite) {
+                seen.push_back(static_cast<int>(o.sprite->X()));
+                seen.push_back(o.dx);
+            }
+        }
+        // A fall off the start's left end, then the flight off the screen.
+        s->MutableFrog().sprite->SetPos(POINT{0, s->Frog().sprite->GetPos().y});
+        Hop(*s, kDown);
+        for (int i = 0; i < 5 && s->Frog().dx == 0; ++i) s->Tick();
+        seen.push_back(s->Frog().dx);
+        return seen;
+    };
+    // The first board also writes the score table's built-in rows, whose
+    // names are drawn from the same generator.
+    play(1);
+    const std::vector<int> first = play(1);
+    ASSERT_EQ(first.size(), 9u + 6u + 1u);
+    EXPECT_EQ(play(1), first);
+    EXPECT_NE(play(2), first);
+    EXPECT_NE(play(1000), first);
 }
 
 TEST_F(ZabaTest, AMissingRangeDrawsZero) {
