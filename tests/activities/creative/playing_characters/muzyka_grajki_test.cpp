@@ -214,7 +214,7 @@ TEST_F(GrajkiTest, TheGameFollowsTheProgramsSeededGenerator) {
             order += static_cast<char>('0' + screen->Guess());
             Guessed(*screen).OnLButtonDown(cursor_);
         }
-        music_.playing_.clear();
+        activitySound_.playing_.clear();
         screen->Update();
         if (screen->Cheer()) order += screen->Cheer()->FileName().Str();
         return order;
