@@ -1,6 +1,6 @@
 # Creative, a section menu (CREATIVE; entries in sample-data/creative.vkz):
-# the colouring book.
-# Folders: gfx\CREATIVE, wav\CREATIVE, gfx\color, wav\color.
+# the colouring book, the web page maker.
+# Folders: gfx\CREATIVE, wav\CREATIVE, gfx\color, wav\color, gfx\wwwedit, wav\wwwedit.
 source "$(dirname "$0")/lib.sh"
 dirs gfx/color wav/color
 section_menu CREATIVE "Creative" "#f15bb5" "Colour" "Pattern" "Mixing" "Web page" "Timetable"
@@ -50,3 +50,92 @@ say pl wav/color/help.wav "Wybierz kolor i kliknij obrazek."
 # The help overlay.
 bmp24 gfx/color/help.bmp -size 640x480 xc:magenta -fill "#fffbe6" -draw "roundrectangle 120,140 520,300 20,20" \
   -font "$font" -pointsize 26 -fill black -gravity center -annotate +0-20 "Pick a colour,\nthen click the page."
+
+# --- The web page maker (wwwedit): a panel of 420 x 300 for every step,
+# six layout thumbnails, eight background patterns (a BMP for the screen
+# and a GIF for the page), ten pictures (a small 8-bit BMP to choose, a
+# JPEG for the page), the text style switches and the step buttons.
+dirs gfx/wwwedit/layouts gfx/wwwedit/patterns gfx/wwwedit/pics wav/wwwedit
+w=gfx/wwwedit
+bmp24 $w/frame.bmp -size 420x300 xc:"#e0f2f1" -fill none -stroke "#00796b" -strokewidth 6 \
+  -draw "roundrectangle 3,3 416,296 18,18"
+# Selection frames, keyed on magenta at (10, 10).
+bmp24 $w/layouts/frame.bmp -size 80x60 xc:magenta -fill none -stroke "#ff006e" -strokewidth 5 -draw "rectangle 2,2 77,57"
+bmp24 $w/patterns/frame.bmp -size 45x45 xc:magenta -fill none -stroke "#ff006e" -strokewidth 5 -draw "rectangle 2,2 42,42"
+bmp24 $w/cframe.bmp -size 40x40 xc:magenta -fill none -stroke "#ff006e" -strokewidth 5 -draw "rectangle 2,2 37,37"
+bmp24 $w/pics/frame.bmp -size 44x60 xc:magenta -fill none -stroke "#ff006e" -strokewidth 5 -draw "rectangle 2,2 41,57"
+# Layout thumbnails: T the title, X the text, P the picture.
+thumb() { # FILE DRAW...
+  local f=$1; shift
+  bmp8 "$f" -size 80x60 xc:white -fill none -stroke black -draw "rectangle 0,0 79,59" -stroke none "$@"
+}
+tt="-fill #d62828"; tx="-fill #3a86ff"; tp="-fill #2a9d8f"
+thumb $w/layouts/01.bmp $tt -draw "rectangle 20,4 60,14" $tx -draw "rectangle 6,20 40,54" $tp -draw "rectangle 46,20 74,54"
+thumb $w/layouts/02.bmp $tt -draw "rectangle 20,4 60,14" $tp -draw "rectangle 6,20 34,54" $tx -draw "rectangle 40,20 74,54"
+thumb $w/layouts/03.bmp $tt -draw "rectangle 20,4 60,14" $tp -draw "rectangle 26,18 54,34" $tx -draw "rectangle 10,38 70,56"
+thumb $w/layouts/04.bmp $tp -draw "rectangle 26,4 54,20" $tt -draw "rectangle 20,24 60,32" $tx -draw "rectangle 10,36 70,56"
+thumb $w/layouts/05.bmp $tt -draw "rectangle 20,4 60,14" $tx -draw "rectangle 10,18 70,36" $tp -draw "rectangle 26,40 54,56"
+thumb $w/layouts/06.bmp $tx -draw "rectangle 10,4 70,20" $tt -draw "rectangle 6,26 40,36" $tp -draw "rectangle 46,24 74,56"
+# Patterns: the screen's tile (BMP, 45 x 45 like the frame) and the page's
+# (GIF of the same drawing).
+pcol=("#ffd6a5" "#caffbf" "#9bf6ff" "#bdb2ff" "#ffc6ff" "#fdffb6" "#ffadad" "#a0c4ff")
+for n in 1 2 3 4 5 6 7 8; do
+  p=$(printf %02d $n); c=${pcol[$((n - 1))]}
+  convert -size 45x45 xc:"$c" -fill white -draw "circle 22,22 22,$((22 - 4 - n))" -fill "#ffffff80" \
+    -draw "rectangle 0,0 $((n * 2)),44" "$scratch/pattern.png"
+  bmp24 $w/patterns/$p.bmp "$scratch/pattern.png"
+  convert "$scratch/pattern.png" "$out/$w/patterns/$p.gif"
+done
+# Pictures: a sun, a tree, a fish, a house, a ball, a car, a flower, a cat,
+# a star and a boat; the small ones (40 x 60, 8-bit) to choose, the big
+# ones (160 x 120, JPEG) on the page.
+picture() { # N COLOUR DRAW
+  local p; p=$(printf %02d "$1")
+  convert -size 160x120 xc:white -fill "$2" -draw "$3" "$scratch/pic.png"
+  jpeg $w/pics/$p.jpg "$scratch/pic.png"
+  bmp8 $w/pics/${p}m.bmp "$scratch/pic.png" -resize 40x60 -background white -gravity center -extent 40x56 \
+    -bordercolor "#888888" -border 2
+}
+picture 1 "#ffb703" "circle 80,60 80,20"
+picture 2 "#2a9d8f" "polygon 80,10 130,90 30,90"
+picture 3 "#fb8500" "ellipse 80,60 60,30 0,360"
+picture 4 "#d62828" "rectangle 40,50 120,110"
+picture 5 "#3a86ff" "circle 80,60 80,30"
+picture 6 "#8338ec" "roundrectangle 20,50 140,100 10,10"
+picture 7 "#ff006e" "circle 80,50 80,25"
+picture 8 "#6d597a" "ellipse 80,70 50,40 0,360"
+picture 9 "#ffd60a" "polygon 80,5 95,45 140,45 105,70 120,115 80,90 40,115 55,70 20,45 65,45"
+picture 10 "#00b4d8" "polygon 20,70 140,70 115,105 45,105"
+# Alignment and style switches (not keyed): 30 x 30, off and on.
+switch2() { # NAME LABEL
+  bmp24 "${1}00.bmp" -size 30x30 xc:"#f1faee" -fill black -stroke "#457b9d" -strokewidth 2 -draw "rectangle 1,1 28,28" \
+    -stroke none -font "$font" -pointsize 16 -gravity center -annotate +0+0 "$2"
+  bmp24 "${1}01.bmp" -size 30x30 xc:"#ffd166" -fill black -stroke "#ef476f" -strokewidth 3 -draw "rectangle 1,1 28,28" \
+    -stroke none -font "$font" -pointsize 16 -gravity center -annotate +0+0 "$2"
+}
+switch2 $w/left "<"; switch2 $w/center "="; switch2 $w/right ">"; switch2 $w/bold "B"; switch2 $w/italic "I"
+# The font size's up and down arrows (keyed): 20 x 15.
+for f in 0 1; do
+  c=$([ $f = 0 ] && echo "#457b9d" || echo "#ef476f")
+  bmp24 $w/up0$f.bmp -size 20x15 xc:magenta -fill "$c" -draw "polygon 10,1 19,14 1,14"
+  bmp24 $w/down0$f.bmp -size 20x15 xc:magenta -fill "$c" -draw "polygon 1,1 19,1 10,14"
+done
+# Step buttons and the save button (keyed).
+for f in 0 1 2; do
+  s=(white yellow "#ff9f1c")
+  bmp24 $w/next0$f.bmp -size 58x58 xc:magenta +antialias -fill "#2a9d8f" -stroke "${s[$f]}" -strokewidth 3 \
+    -draw "polygon 4,10 34,10 34,2 56,29 34,56 34,48 4,48"
+  bmp24 $w/prev0$f.bmp -size 58x58 xc:magenta +antialias -fill "#2a9d8f" -stroke "${s[$f]}" -strokewidth 3 \
+    -draw "polygon 54,10 24,10 24,2 2,29 24,56 24,48 54,48"
+done
+button3 $w/save 110 50 "#2e7d32" "Save" 22
+convert -size 60x40 xc:"#ffd60a" -fill "#d62828" -font "$font" -pointsize 20 -gravity center -annotate +0+0 "TRV" \
+  "$out/$w/logo.gif"
+say pl wav/wwwedit/layout.wav "Wybierz układ strony."
+say_ima pl wav/wwwedit/back.wav "Wybierz kolor albo wzór tła."
+say pl wav/wwwedit/title.wav "Napisz tytuł i wybierz jego kolor."
+say_ms pl wav/wwwedit/text.wav "Napisz tekst strony."
+say pl wav/wwwedit/pict.wav "Wybierz obrazek i zapisz stronę."
+say pl wav/wwwedit/save.wav "Zapisz"
+tone wav/wwwedit/next.wav 700 0.12
+tone wav/wwwedit/prev.wav 500 0.12
