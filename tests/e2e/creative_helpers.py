@@ -82,3 +82,34 @@ def type_text(s, text):
     for them)."""
     subprocess.run(["xdotool", "type", "--delay", "80", text], check=True,
                    env={"DISPLAY": s.display, "PATH": os.environ["PATH"], "LC_ALL": "C.UTF-8"})
+
+
+def wait_printed(s, timeout=20):
+    """Waits until the print file is there and no longer grows."""
+    deadline = e.time.time() + timeout
+    last = -1
+    while e.time.time() < deadline:
+        size = os.path.getsize(s.print_to) if os.path.exists(s.print_to) else -1
+        if size > 0 and size == last:
+            return
+        last = size
+        e.time.sleep(0.5)
+    raise e.Failure("nothing was printed")
+
+
+def picture_box(page, background=(255, 255, 255), tolerance=8):
+    """The bounding box (x0, y0, x1, y1) of what is not paper on a page."""
+    xs, ys = [], []
+    for y in range(0, page.height, 2):
+        for x in range(0, page.width, 2):
+            if max(abs(a - b) for a, b in zip(page.pixel(x, y), background)) > tolerance:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        raise e.Failure("the printed page is blank")
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def dark_pixels(image, region, level=90):
+    x0, y0, x1, y1 = region
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if max(image.pixel(x, y)) < level)

@@ -1,6 +1,7 @@
 # Creative, a section menu (CREATIVE; entries in sample-data/creative.vkz):
-# the colouring book, the web page maker.
-# Folders: gfx\CREATIVE, wav\CREATIVE, gfx\color, wav\color, gfx\wwwedit, wav\wwwedit.
+# the colouring book (with its printing), the web page maker, the timetable.
+# Folders: gfx\CREATIVE, wav\CREATIVE, gfx\color, wav\color, gfx\wwwedit, wav\wwwedit,
+# gfx\plan, wav\plan.
 source "$(dirname "$0")/lib.sh"
 dirs gfx/color wav/color
 section_menu CREATIVE "Creative" "#f15bb5" "Colour" "Pattern" "Mixing" "Web page" "Timetable"
@@ -139,3 +140,46 @@ say pl wav/wwwedit/pict.wav "Wybierz obrazek i zapisz stronę."
 say pl wav/wwwedit/save.wav "Zapisz"
 tone wav/wwwedit/next.wav 700 0.12
 tone wav/wwwedit/prev.wav 500 0.12
+
+# --- Printing, shared by the colouring book and the timetable: the print
+# button, its voice, and the colouring book's diploma frame (the picture
+# goes at (104, 76)).
+for f in 0 1 2; do
+  s=(white yellow "#ff9f1c")
+  bmp24 gfx/color/druk0$f.bmp -size 70x44 xc:magenta +antialias -fill "#264653" -stroke "${s[$f]}" -strokewidth 3 \
+    -draw "roundrectangle 2,8 67,41 8,8" -fill white -draw "rectangle 16,2 53,18" -fill "#e9c46a" -draw "rectangle 12,26 57,34"
+done
+say pl wav/color/print.wav "Drukuj"
+bmp24 gfx/color/dyplom.bmp -size 640x480 gradient:"#fff1c1-#f4a261" -fill none -stroke "#9d0208" -strokewidth 10 \
+  -draw "roundrectangle 8,8 631,471 30,30" -stroke none -fill "#9d0208" -font "$font" -pointsize 44 \
+  -gravity north -annotate +0+16 "DYPLOM" -fill "#6a040f" -draw "rectangle 98,70 530,472"
+
+# --- The timetable (plan): a week of 5 days and 8 lessons on two pictures
+# (24-bit and 8-bit RLE), cells of 100 x 46 at PositionsX / PositionsY.
+dirs gfx/plan wav/plan
+bmp24 gfx/plan/back.bmp -size 640x480 xc:"#e9f5db"
+plan_picture() { # WRITER FILE COLOUR TITLE
+  local draw=() i j x y days=(Pn Wt Śr Cz Pt)
+  for ((i = 0; i < 5; i++)); do
+    x=$((50 + 116 * i))
+    draw+=(-fill "$3" -draw "rectangle $x,6 $((x + 100)),34" -fill white -annotate +$((x + 34))+28 "${days[$i]}")
+    for ((j = 0; j < 8; j++)); do
+      y=$((40 + 48 * j))
+      draw+=(-fill white -draw "rectangle $x,$y $((x + 100)),$((y + 44))")
+    done
+  done
+  for ((j = 0; j < 8; j++)); do draw+=(-fill "$3" -annotate +18+$((68 + 48 * j)) "$((j + 1))"); done
+  "$1" "$2" -size 640x480 xc:"#e9f5db" +antialias -font "$font" -pointsize 20 -stroke none "${draw[@]}" \
+    -fill "$3" -pointsize 14 -annotate +530+436 "$4"
+}
+plan_picture bmp24 gfx/plan/plan01.bmp "#2a9d8f" "Plan lekcji"
+plan_picture bmprle gfx/plan/plan02.bmp "#8338ec" "Plan zajęć"
+say pl wav/plan/help.wav "Kliknij okienko i napisz, jaka jest lekcja. Potem wydrukuj plan."
+tone wav/plan/next.wav 660 0.15
+tone wav/plan/prev.wav 440 0.15
+
+# The print dialogs' texts with Polish letters: the configuration is read in
+# code page 1250.
+conf1250() { printf '%s\n' "$@" | iconv -f UTF-8 -t CP1250 >>"$frag"; }
+conf1250 "[\\TROVIK\\COLOR]" "PrintText=\"Czy wydrukować obrazek w dyplomie?\"" \
+  "[\\TROVIK\\PLAN]" "PrintText=\"Czy wydrukować plan lekcji?\""
