@@ -1,10 +1,11 @@
 # Creative, a section menu (CREATIVE; entries in sample-data/creative.vkz):
 # the colouring book (with its printing), the web page maker, the timetable.
 # Folders: gfx\CREATIVE, wav\CREATIVE, gfx\color, wav\color, gfx\wwwedit, wav\wwwedit,
-# gfx\plan, wav\plan.
+# gfx\plan, wav\plan, gfx\color2, wav\color2 (the colouring book's free palette
+# edition, behind its level menu: "\COLOR\" stands for "\COLOR2\" there).
 source "$(dirname "$0")/lib.sh"
-dirs gfx/color wav/color
-section_menu CREATIVE "Creative" "#f15bb5" "Colour" "Pattern" "Mixing" "Web page" "Timetable"
+dirs gfx/color wav/color gfx/color2/levmenu wav/color2/levmenu
+section_menu CREATIVE "Creative" "#f15bb5" "Colour" "Pattern" "Mixing" "Web page" "Timetable" "Colour 2"
 
 # The colouring book (the fixed panel edition): pages of black outlines on
 # white, a panel of 10 x 4 colours ("Colors2" in the configuration, row by
@@ -183,3 +184,64 @@ tone wav/plan/prev.wav 440 0.15
 conf1250() { printf '%s\n' "$@" | iconv -f UTF-8 -t CP1250 >>"$frag"; }
 conf1250 "[\\TROVIK\\COLOR]" "PrintText=\"Czy wydrukować obrazek w dyplomie?\"" \
   "[\\TROVIK\\PLAN]" "PrintText=\"Czy wydrukować plan lekcji?\""
+
+# --- The colouring book's free palette edition (gfx\color2): pages of
+# 420 x 300, the main palette of six colour families (one of "Colors" each,
+# values a 16-bit display keeps), the pot of a family's four shades and the
+# shade swatches (their colour is the pixel at (60, 60)); a level menu of
+# two previews in front.
+c2=gfx/color2
+bmp24 $c2/back.bmp -size 640x480 gradient:"#d8f3dc-#b7e4c7"
+convert -size 420x300 xc:white +antialias $line -draw "rectangle 2,2 417,297" \
+  -draw "ellipse 200,150 130,70 0,360" -draw "polygon 330,150 410,80 410,220" -draw "circle 130,130 130,115" \
+  -draw "line 2,270 417,270" -type TrueColor BMP3:"$out/$c2/01.bmp"
+convert -size 420x300 xc:white +antialias $line -draw "rectangle 2,2 417,297" \
+  -draw "circle 210,110 210,50" -draw "rectangle 200,170 220,296" -draw "ellipse 150,220 45,20 0,360" \
+  -draw "circle 210,110 210,85" -type TrueColor BMP3:"$out/$c2/02.bmp"
+families=(b cz n r z zl)
+fam=("136,84,32" "232,40,40" "40,88,232" "248,120,200" "48,176,64" "248,216,32")
+# Four shades per family: darker, the colour, lighter, lightest.
+shade() { # R,G,B K -> R,G,B
+  local r g b k=$2; IFS=, read -r r g b <<<"$1"
+  case $k in
+    1) r=$((r * 5 / 8)); g=$((g * 5 / 8)); b=$((b * 5 / 8)) ;;
+    3) r=$(((r + 255) / 2)); g=$(((g + 255) / 2)); b=$(((b + 255) / 2)) ;;
+    4) r=$(((r + 3 * 255) / 4)); g=$(((g + 3 * 255) / 4)); b=$(((b + 3 * 255) / 4)) ;;
+  esac
+  echo "$((r / 8 * 8)),$((g / 4 * 4)),$((b / 8 * 8))"
+}
+pal=(-fill magenta -draw "rectangle 0,0 419,89")
+list="{0,0,0}"
+for i in 0 1 2 3 4 5; do
+  x=$((8 + 68 * i))
+  pal+=(-fill "rgb(${fam[$i]})" -draw "roundrectangle $x,8 $((x + 60)),82 10,10")
+  list="$list,{${fam[$i]}}"
+  pot=(-fill "#5c4033" -draw "roundrectangle 0,0 179,79 12,12")
+  for k in 1 2 3 4; do
+    sc=$(shade "${fam[$i]}" $k)
+    px=$((((k - 1) % 2) * 90 + 6)); py=$((((k - 1) / 2) * 40 + 4))
+    pot+=(-fill "rgb($sc)" -draw "roundrectangle $px,$py $((px + 78)),$((py + 32)) 8,8")
+    bmp24 "$c2/${families[$i]}$k.bmp" -size 120x120 xc:magenta -fill "rgb($sc)" -stroke black -strokewidth 3 \
+      -draw "circle 60,60 60,4"
+  done
+  bmp24 "$c2/k-$i.bmp" -size 180x80 xc:magenta "${pot[@]}"
+done
+bmp24 $c2/mainpal.bmp -size 420x90 xc:magenta +antialias "${pal[@]}"
+conf "[\\TROVIK\\COLOR2]" "Colors={$list}"
+# What the edition shares with the fixed panel's: help, step sounds, printing.
+for f in help.bmp; do cp "$out/gfx/color/$f" "$out/$c2/$f"; done
+for f in help.wav next.wav prev.wav print.wav; do cp "$out/wav/color/$f" "$out/wav/color2/$f"; done
+# The level menu: two previews of the pages on its background.
+convert "$out/$c2/01.bmp" -resize 200x143 "$scratch/p1.png"
+convert "$out/$c2/02.bmp" -resize 200x143 "$scratch/p2.png"
+convert -size 640x480 gradient:"#b7e4c7-#52b788" "$scratch/p1.png" -geometry +90+130 -composite \
+  "$scratch/p2.png" -geometry +350+130 -composite -font "$font" -pointsize 32 -fill "#1b4332" \
+  -gravity north -annotate +0+40 "Choose a picture" -type TrueColor BMP3:"$out/$c2/levmenu/back.bmp"
+for f in 1 2; do
+  colour=(x yellow "#ff9f1c")
+  bmp24 $c2/levmenu/frame0$f.bmp -size 220x163 xc:magenta +antialias -fill none -stroke "${colour[$f]}" \
+    -strokewidth 8 -draw "roundrectangle 4,4 215,158 16,16"
+done
+say pl wav/color2/levmenu/help.wav "Wybierz obrazek do kolorowania."
+bmp24 $c2/levmenu/help.bmp -size 640x480 xc:magenta -fill "#fffbe6" -draw "roundrectangle 120,320 520,420 20,20" \
+  -font "$font" -pointsize 26 -fill black -gravity center -annotate +0+130 "Click a picture to colour it."
