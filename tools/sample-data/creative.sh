@@ -1,7 +1,8 @@
 # Creative, a section menu (CREATIVE; entries in sample-data/creative.vkz):
 # the colouring book (with its printing), the web page maker, the timetable.
 # Folders: gfx\CREATIVE, wav\CREATIVE, gfx\color, wav\color, gfx\wwwedit, wav\wwwedit,
-# gfx\plan, wav\plan, gfx\color2, wav\color2 (the colouring book's free palette
+# gfx\plan, wav\plan, gfx\MIX, wav\mix, avi\mix, gfx\kursorNN_00.bmp (the mixing's
+# colour pointers), gfx\color2, wav\color2 (the colouring book's free palette
 # edition, behind its level menu: "\COLOR\" stands for "\COLOR2\" there).
 source "$(dirname "$0")/lib.sh"
 dirs gfx/color wav/color gfx/color2/levmenu wav/color2/levmenu
@@ -245,3 +246,61 @@ done
 say pl wav/color2/levmenu/help.wav "Wybierz obrazek do kolorowania."
 bmp24 $c2/levmenu/help.bmp -size 640x480 xc:magenta -fill "#fffbe6" -draw "roundrectangle 120,320 520,420 20,20" \
   -font "$font" -pointsize 26 -fill black -gravity center -annotate +0+130 "Click a picture to colour it."
+
+# --- Colour mixing (MIX): four mixing fields ("yellow + ? = orange" and so
+# on; each takes one colour number), four paint pots whose colour the
+# pointer carries (the cursor pictures gfx\kursorNN_00, made at start-up),
+# the two film buttons and a short MS Video 1 demonstration with sound.
+dirs gfx/MIX wav/mix avi/mix
+m=gfx/MIX
+bmp24 $m/back.bmp -size 640x480 gradient:"#fefae0-#faedcd" -font "$font" -pointsize 22 -fill "#bc6c25" \
+  -annotate +40+290 "Drag a colour onto its mix"
+bmp8 $m/back2.bmp -size 240x180 xc:"#ccd5ae" -fill "#606c38" -font "$font" -pointsize 20 -gravity center \
+  -annotate +0+0 "Film"
+mixc=("230,57,70" "255,214,10" "58,134,255" "255,255,255")
+# Field i: first colour + the accepted one = result.
+field_first=("255,214,10" "58,134,255" "230,57,70" "230,57,70")
+field_result=("251,133,0" "106,176,76" "131,56,236" "255,175,204")
+for i in 0 1 2 3; do
+  p=$(printf %02d $i)
+  for f in 0 1; do
+    res="rgb(${field_result[$i]})" mid="rgb(${mixc[$i]})" ask=()
+    [ $f = 0 ] && res=white mid=white ask=(-annotate +74+58 "?")
+    bmp24 $m/paleta_${p}_0$f.bmp -size 160x100 xc:"#fffdf5" -stroke "#6b705c" -strokewidth 3 -fill none \
+      -draw "rectangle 1,1 158,98" -fill "rgb(${field_first[$i]})" -draw "circle 28,50 28,24" \
+      -fill "$mid" -draw "circle 80,50 80,30" \
+      -fill "$res" -draw "roundrectangle 110,20 152,80 8,8" -stroke none -fill black -font "$font" -pointsize 20 \
+      -annotate +48+58 "+" -annotate +96+58 "=" "${ask[@]}"
+  done
+  for f in 0 1 2; do
+    s=(white yellow "#ff9f1c")
+    bmp24 $m/kolor${p}_0$f.bmp -size 70x70 xc:magenta +antialias -fill "#8d99ae" -stroke "${s[$f]}" -strokewidth 3 \
+      -draw "roundrectangle 6,20 63,67 8,8" -stroke black -strokewidth 1 -fill "rgb(${mixc[$i]})" -draw "ellipse 35,22 28,10 0,360"
+  done
+  bmp24 gfx/kursor${p}_00.bmp -size 36x36 xc:magenta +antialias -fill "rgb(${mixc[$i]})" -stroke black \
+    -draw "circle 18,18 18,3"
+done
+for f in 0 1 2; do
+  s=(white yellow "#ff9f1c")
+  bmp24 $m/nr_0$f.bmp -size 70x50 xc:magenta +antialias -fill "#283618" -stroke "${s[$f]}" -strokewidth 3 \
+    -draw "roundrectangle 3,3 66,46 10,10" -stroke none -fill white -font "$font" -pointsize 18 -gravity center \
+    -annotate +0+0 "Film"
+done
+# The demonstration: a yellow and a blue drop running together into green.
+for i in $(seq 0 11); do
+  convert -size 240x180 xc:"#ccd5ae" -fill "rgb(255,214,10)" -draw "circle $((40 + 6 * i)),90 $((40 + 6 * i)),60" \
+    -fill "rgb(58,134,255)" -draw "circle $((200 - 6 * i)),90 $((200 - 6 * i)),60" \
+    -fill "rgba(106,176,76,$(awk "BEGIN { print $i / 11 }"))" -draw "circle 120,90 120,$((90 - 3 * i))" \
+    -type TrueColor BMP3:"$scratch/mix$i.bmp"
+done
+espeak-ng -v pl -s 160 -w "$scratch/mixfilm.wav" "Żółty i niebieski dają zielony."
+film avi/mix/movie.av msvideo1 8 --wav "$scratch/mixfilm.wav" "$scratch"/mix{0,1,2,3,4,5,6,7,8,9,10,11}.bmp
+say pl wav/mix/ok.wav "Dobrze!"
+say pl wav/mix/nie.wav "Spróbuj inny kolor."
+noise wav/mix/disc.wav 0.1
+say_ms pl wav/mix/brawo.wav "Brawo! Wszystko wymieszane."
+say pl wav/mix/play00.wav "Zatrzymaj film"
+say pl wav/mix/play01.wav "Pokaż film"
+say_ima pl wav/mix/help.wav "Przeciągnij kolor na jego mieszankę."
+bmp24 $m/help.bmp -size 640x480 xc:magenta -fill "#fffbe6" -draw "roundrectangle 120,140 520,300 20,20" \
+  -font "$font" -pointsize 24 -fill black -gravity center -annotate +0-20 "Hold the button on a colour\nand let go over its mix."
