@@ -68,11 +68,19 @@ def printed_pages(s, resolution=50):
     return pages
 
 
-def check_outcome(s):
-    """Sound was heard and the program asked for no file the world lacks."""
+def check_outcome(s, allowed=()):
+    """Sound was heard and the program asked for no file the world lacks
+    (but those whose names start with one of allowed)."""
     if not s.sound_heard():
         raise e.Failure("no sound reached the audio device")
-    missing = s.missing_files()
+    def allowed_name(name):
+        name = name.upper()
+        for language in ("POLISH\\", "ENGLISH\\"):
+            if name.startswith(language):
+                name = name[len(language):]
+        return any(name.startswith(a.upper()) for a in allowed)
+
+    missing = [m for m in s.missing_files() if not allowed_name(m)]
     if missing:
         raise e.Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
 

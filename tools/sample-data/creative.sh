@@ -1,8 +1,9 @@
 # Creative, a section menu (CREATIVE; entries in sample-data/creative.vkz):
-# the colouring book (with its printing), the web page maker, the timetable.
+# the colouring book (with its printing), colour by pattern, colour mixing,
+# the web page maker, the timetable.
 # Folders: gfx\CREATIVE, wav\CREATIVE, gfx\color, wav\color, gfx\wwwedit, wav\wwwedit,
 # gfx\plan, wav\plan, gfx\MIX, wav\mix, avi\mix, gfx\kursorNN_00.bmp (the mixing's
-# colour pointers), gfx\color2, wav\color2 (the colouring book's free palette
+# colour pointers), gfx\wzorykolory, wav\WzoryKolory, avi\wzorykolory, gfx\color2, wav\color2 (the colouring book's free palette
 # edition, behind its level menu: "\COLOR\" stands for "\COLOR2\" there).
 source "$(dirname "$0")/lib.sh"
 dirs gfx/color wav/color gfx/color2/levmenu wav/color2/levmenu
@@ -304,3 +305,90 @@ say pl wav/mix/play01.wav "Pokaż film"
 say_ima pl wav/mix/help.wav "Przeciągnij kolor na jego mieszankę."
 bmp24 $m/help.bmp -size 640x480 xc:magenta -fill "#fffbe6" -draw "roundrectangle 120,140 520,300 20,20" \
   -font "$font" -pointsize 24 -fill black -gravity center -annotate +0-20 "Hold the button on a colour\nand let go over its mix."
+
+# --- Colour by pattern (wzorykolory): two pictures of 250 x 300, each as a
+# coloured model (kolorNN, also the mask maskaNN whose colours group the
+# areas), a white copy (bialeNN, 8-bit) and its areas (NN.txt: x,y;colour);
+# the palette, the colour indicator, the counter's digits, the end films
+# (Cinepak and raw), and a level menu of the two pictures.
+dirs gfx/wzorykolory/cyfry gfx/wzorykolory/levmenu wav/WzoryKolory/levmenu avi/wzorykolory
+z=gfx/wzorykolory
+# Colours a 16-bit display keeps, so that mask, palette and areas agree.
+zc_red="232,40,40" zc_brown="136,84,32" zc_yellow="248,216,32" zc_blue="40,88,232" zc_pink="248,120,200" zc_green="48,176,64"
+colref() { local r g b; IFS=, read -r r g b <<<"$1"; echo $((r + 256 * g + 65536 * b)); }
+# pattern_picture N SHAPES... where a shape is COLOUR|POINT|DRAW; the
+# outlines are black, 3 pixels wide, without antialiasing.
+pattern_picture() {
+  local n=$1 shape colour point draw white=() full=() lines=() count=0
+  shift
+  for shape in "$@"; do
+    IFS='|' read -r colour point draw <<<"$shape"
+    white+=(-fill white -draw "$draw")
+    full+=(-fill "rgb($colour)" -draw "$draw")
+    lines+=("$point;$(colref "$colour")")
+    count=$((count + 1))
+  done
+  local base=(-size 250x300 xc:white +antialias -stroke black -strokewidth 3 -fill none -draw "rectangle 1,1 248,298")
+  bmp24 $z/kolor$n.bmp "${base[@]}" "${full[@]}"
+  bmp24 $z/maska$n.bmp "${base[@]}" "${full[@]}"
+  bmp8 $z/biale$n.bmp "${base[@]}" "${white[@]}"
+  bmp24 $z/podklad$n.bmp -size 250x300 xc:"#adb5bd"
+  { echo "$count"; printf '%s\n' "${lines[@]}"; } >"$out/$z/$n.txt"
+}
+pattern_picture 01 "$zc_red|50,265|rectangle 40,150 210,280" "$zc_brown|125,120|polygon 25,150 125,60 225,150" \
+  "$zc_yellow|80,190|rectangle 60,170 100,210" "$zc_yellow|170,190|rectangle 150,170 190,210" \
+  "$zc_blue|125,250|rectangle 105,215 145,280" "$zc_yellow|205,45|circle 205,45 205,23"
+pattern_picture 02 "$zc_pink|130,170|ellipse 110,150 80,50 0,360" "$zc_blue|220,150|polygon 190,150 240,105 240,195" \
+  "$zc_green|117,85|polygon 90,95 120,60 140,95" "$zc_blue|60,50|circle 60,50 60,40"
+# The white picture's eye on the fish: drawn on all three, no area.
+for f in kolor02 maska02 biale02; do
+  convert "$out/$z/$f.bmp" +antialias -fill white -stroke black -strokewidth 3 -draw "circle 70,140 70,132" \
+    $([ $f = biale02 ] && echo "+dither -colors 200 -type Palette" || echo "-type TrueColor") BMP3:"$out/$z/$f.bmp"
+done
+bmp24 $z/back.bmp -size 640x480 gradient:"#caf0f8-#90e0ef" -font "$font" -pointsize 16 -fill "#03045e" \
+  -annotate +20+372 "Colour the white picture like the one on the left."
+pal=(-fill "rgb(200,200,200)" -draw "rectangle 0,0 69,329" -stroke black -strokewidth 2)
+k=0
+for colour in "$zc_red" "$zc_brown" "$zc_yellow" "$zc_blue" "$zc_pink" "$zc_green"; do
+  y=$((50 + 46 * k)); pal+=(-fill "rgb($colour)" -draw "rectangle 10,$y 59,$((y + 38))"); k=$((k + 1))
+done
+bmp24 $z/paleta01.bmp -size 70x330 xc:white +antialias "${pal[@]}"
+cp "$out/$z/paleta01.bmp" "$out/$z/paleta02.bmp"
+bmp24 $z/kolor.bmp -size 58x32 xc:white +antialias -stroke black -strokewidth 2 -fill none -draw "rectangle 1,1 56,30"
+bmp24 $z/cyfry/cyfra_base.bmp -size 60x40 xc:"#03045e"
+for d in 0 1 2 3 4 5 6 7 8 9; do
+  bmp24 $z/cyfry/cyfra0$d.bmp -size 18x28 xc:magenta -font "$font" -pointsize 26 -fill "#ffd60a" -gravity center \
+    -annotate +0+0 "$d"
+done
+# The end films cover the pictures whole (252 x 300, on a magenta key): a
+# growing green disc over the finished picture's underlay.
+for i in 0 1 2 3 4 5; do
+  convert -size 252x300 xc:magenta +antialias -fill "#06d6a0" -draw "circle 126,150 126,$((110 - 12 * i))" \
+    -type TrueColor BMP3:"$scratch/zanim$i.bmp"
+done
+film avi/wzorykolory/anim01.av cinepak 8 "$scratch"/zanim{0,1,2,3,4,5}.bmp
+film avi/wzorykolory/anim02.av msvideo1 8 "$scratch"/zanim{0,1,2,3,4,5}.bmp
+say pl wav/WzoryKolory/zle.wav "To nie ten kolor."
+say pl wav/WzoryKolory/ok.wav "Brawo, obrazek gotowy!"
+say pl wav/WzoryKolory/uuu.wav "Ojej, zaczynamy od nowa."
+noise wav/WzoryKolory/fill.wav 0.12
+melody wav/WzoryKolory/01wav.wav C4 E4 G4 C5
+melody wav/WzoryKolory/02wav.wav G4 E4 C4 E4
+say_ima pl wav/WzoryKolory/help.wav "Wybierz kolor z palety i pokoloruj obrazek tak jak wzór."
+tone wav/WzoryKolory/next.wav 660 0.15
+tone wav/WzoryKolory/prev.wav 440 0.15
+bmp24 $z/help.bmp -size 640x480 xc:magenta -fill "#fffbe6" -draw "roundrectangle 120,140 520,300 20,20" \
+  -font "$font" -pointsize 24 -fill black -gravity center -annotate +0-20 "Pick a colour, then click\nwhere the model has it."
+convert "$out/$z/kolor01.bmp" -resize 143x172 "$scratch/z1.png"
+convert "$out/$z/kolor02.bmp" -resize 143x172 "$scratch/z2.png"
+convert -size 640x480 gradient:"#caf0f8-#0077b6" "$scratch/z1.png" -geometry +118+115 -composite \
+  "$scratch/z2.png" -geometry +378+115 -composite -font "$font" -pointsize 32 -fill "#03045e" \
+  -gravity north -annotate +0+40 "Choose a picture" -type TrueColor BMP3:"$out/$z/levmenu/back.bmp"
+for f in 1 2; do
+  colour=(x yellow "#ff9f1c")
+  bmp24 $z/levmenu/frame0$f.bmp -size 220x200 xc:magenta +antialias -fill none -stroke "${colour[$f]}" \
+    -strokewidth 8 -draw "roundrectangle 4,4 215,195 16,16"
+done
+bmp24 $z/levmenu/help.bmp -size 640x480 xc:magenta -fill "#fffbe6" -draw "roundrectangle 120,320 520,420 20,20" \
+  -font "$font" -pointsize 26 -fill black -gravity center -annotate +0+130 "Click a picture to copy it."
+say pl wav/WzoryKolory/levmenu/help.wav "Wybierz obrazek."
