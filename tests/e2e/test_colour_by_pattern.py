@@ -81,7 +81,7 @@ def test(s):
     c.wait_menu(s)
     # The clear button's pictures and sound are not in the common folders
     # yet; the end films are first looked for as pictures under gfx.
-    c.check_outcome(s, allowed=("GFX\\COMMON\\CLEAR", "WAV\\COMMON\\REPEAT.WAV", "GFX\\AVI\\WZORYKOLORY\\ANIM"))
+    c.check_outcome(s, allowed=("GFX\\AVI\\WZORYKOLORY\\ANIM",))
 
 
 e.main_test(test)

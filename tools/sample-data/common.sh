@@ -75,6 +75,10 @@ for b in "latwe00 #43a047 Easy" "mistrz00 #e53935 Master"; do
 done
 say pl wav/common/score.wav "Najlepsze wyniki"
 
+# The bar's clear button of the colouring activities, and its voice.
+button3 gfx/common/clear 70 60 "#6d597a" "Clear" 16
+say pl wav/common/repeat.wav "Jeszcze raz"
+
 # The page entries not yet filled in lead to (info screen "SOON").
 backdrop gfx/SOON/back.bmp "#546e7a" "#cfd8dc" "Coming soon" white 48 center
 conf '[\TROVIK\SOON]' 'ExitPos={275,400}' 'NoMusic=1'
