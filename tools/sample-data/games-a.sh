@@ -1,11 +1,14 @@
 # Games A, behind the story menu (BAJKI_MENU, its seven entries in
-# sample-data/games-a.vkz): memory cards, spot the difference and the
-# labyrinth, each in two editions behind a section menu of its own.
+# sample-data/games-a.vkz): memory cards, spot the difference, the
+# labyrinth and the broken picture, each in two editions behind a section
+# menu of its own.
 # Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, gfx\animkiHi, wav\animki, gfx\pict, wav\pict,
 # gfx\Lab, avi\Lab, wav\Lab, and the games' own menus gfx\ANIMKI_MENU, wav\ANIMKI_MENU,
-# gfx\PICT_MENU, wav\PICT_MENU, gfx\LAB_MENU, wav\LAB_MENU.
+# gfx\PICT_MENU, wav\PICT_MENU, gfx\LAB_MENU, wav\LAB_MENU, gfx\pieces, avi\pieces, wav\pieces,
+# gfx\PIECES_MENU, wav\PIECES_MENU; of the shared folders gfx\common\lista, latwe00, mistrz00,
+# clear and wav\common\score.wav.
 source "$(dirname "$0")/lib.sh"
-dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict
+dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict gfx/common wav/common
 
 # The story menu: seven entries of a fixed layout, the exit and its question.
 m=gfx/BAJKI_MENU
@@ -313,3 +316,117 @@ for f in 1 2; do
 done
 say pl wav/Lab/levmenu/help.wav "Wybierz labirynt."
 section_menu LAB_MENU "Mazes" "#2d6a4f" "Maze" "Maze 2"
+
+# Broken picture: the whole picture (280 x 330 at (44, 30)) cracks into
+# rectangular pieces that scatter in the window (356, 29)-(602, 200); every
+# piece carries a dot of its own colour at its centre (a test finds the
+# pieces by it). The first edition (gfx\pieces\NN) behind its level menu,
+# the second (set 00: gfx\pieces\00\NN) behind the set-based level choice.
+# The pieces are keyed magenta; the outline "broken" is magenta but for its
+# cracks, so that the pieces placed under it show.
+dirs gfx/pieces/00 gfx/pieces/01 gfx/pieces/02 gfx/pieces/levmenu/00 gfx/pieces/levmenu/01 gfx/pieces/levmenu/02 \
+  avi/pieces wav/pieces/00 wav/pieces/levmenu
+dots=("#ff0000" "#0000ff" "#ffff00" "#00ffff" "#ff8000" "#8000ff")
+house=(-fill "#bde0fe" -draw "rectangle 0,0 279,200" -fill "#a7c957" -draw "rectangle 0,200 279,329"
+  -fill "#f4a261" -draw "circle 230,50 230,25" -fill "#bc4749" -draw "polygon 50,140 120,80 190,140"
+  -fill "#f2e8cf" -draw "rectangle 62,140 178,250" -fill "#6a4c93" -draw "rectangle 105,190 135,250"
+  -fill "#386641" -draw "circle 235,190 235,140" -fill "#7f5539" -draw "rectangle 228,220 242,280")
+boat=(-fill "#caf0f8" -draw "rectangle 0,0 279,180" -fill "#0096c7" -draw "rectangle 0,180 279,329"
+  -fill "#ffffff" -draw "ellipse 70,50 40,16 0,360" -fill "#e5e5e5" -draw "polygon 140,40 140,170 215,170"
+  -fill "#9d0208" -draw "polygon 50,180 230,180 205,225 75,225" -fill "#6c584c" -draw "rectangle 137,40 143,180"
+  -fill "#48cae4" -draw "ellipse 60,290 40,8 0,360" -draw "ellipse 200,265 50,8 0,360")
+# pieces_picture FOLDER COLUMNS ROWS SCENE...: pict.bmp, broken.bmp and the
+# pieces 01.bmp ... in 24-bit (the first edition's form).
+pieces_picture() {
+  local at=$1 cols=$2 rows=$3 w h i=0 c r dots_draw=() cracks=""
+  shift 3
+  w=$((280 / cols)); h=$((330 / rows))
+  for ((r = 0; r < rows; r++)); do for ((c = 0; c < cols; c++)); do
+    dots_draw+=(-fill "${dots[$i]}" -draw "circle $((c * w + w / 2)),$((r * h + h / 2)) $((c * w + w / 2)),$((r * h + h / 2 - 10))")
+    i=$((i + 1))
+  done; done
+  convert -size 280x330 xc:white +antialias "$@" "${dots_draw[@]}" -type TrueColor BMP3:"$out/$at/pict.bmp"
+  for ((c = 1; c < cols; c++)); do cracks="$cracks line $((c * w)),4 $((c * w)),325"; done
+  for ((r = 1; r < rows; r++)); do cracks="$cracks line 4,$((r * h)) 275,$((r * h))"; done
+  convert -size 280x330 xc:magenta +antialias -fill none -stroke "#3d405b" -strokewidth 3 \
+    -draw "rectangle 2,2 277,327 $cracks" -type TrueColor BMP3:"$out/$at/broken.bmp"
+  i=0
+  for ((r = 0; r < rows; r++)); do for ((c = 0; c < cols; c++)); do
+    i=$((i + 1))
+    convert "$out/$at/pict.bmp" -crop "${w}x$h+$((c * w))+$((r * h))" +repage \
+      -type TrueColor BMP3:"$out/$at/$(printf %02d $i).bmp"
+  done; done
+}
+pieces_picture gfx/pieces/01 2 2 "${house[@]}"
+pieces_picture gfx/pieces/02 2 3 "${boat[@]}"
+bmp24 gfx/pieces/back.bmp -size 640x480 gradient:"#fff1e6-#fde2e4" +antialias -fill "#eddcd2" \
+  -draw "roundrectangle 36,22 332,368 10,10" -fill "#f8edeb" -draw "roundrectangle 350,23 608,206 10,10" \
+  -fill "#d8e2dc" -draw "rectangle 45,397 602,415"
+png gfx/pieces/01/jajo.png -size 240x170 xc:"#ffe5d9" +antialias -fill "#ffcad4" -draw "ellipse 120,85 60,75 0,360" \
+  -font "$font" -pointsize 22 -fill "#9d8189" -gravity center -annotate +0+0 "Put me\ntogether!"
+bmp8 gfx/pieces/02/jajo.bmp -size 240x170 xc:"#e0fbfc" +antialias -fill "#98c1d9" -draw "ellipse 120,85 60,75 0,360" \
+  -font "$font" -pointsize 22 -fill "#3d5a80" -gravity center -annotate +0+0 "Mend\nthe boat!"
+# The success films at JajoPos: a star that grows, with a spoken praise
+# (Cinepak for the first picture, MS Video 1 for the second).
+for f in 0 1 2 3 4 5 6 7; do
+  convert -size 240x168 xc:"#fff3b0" +antialias -fill "#ffb703" -draw "polygon $(python3 -c "
+import math
+r=20+8*$f
+print(' '.join('%d,%d' % (120+(r if k%2==0 else r/2.5)*math.sin(k*math.pi/5), 84-(r if k%2==0 else r/2.5)*math.cos(k*math.pi/5)) for k in range(10)))")" \
+    -font "$font" -pointsize 26 -fill "#9d0208" -gravity south -annotate +0+6 "Well done!" \
+    -type TrueColor BMP3:"$scratch/star$f.bmp"
+done
+espeak-ng -v pl -s 160 -w "$scratch/star.wav" "Obrazek jest cały!"
+sox -q "$scratch/star.wav" -r 22050 -c 1 -b 16 "$scratch/star22.wav"
+film avi/pieces/01.av cinepak 8 --wav "$scratch/star22.wav" "$scratch"/star{0,1,2,3,4,5,6,7}.bmp
+film avi/pieces/02.av msvideo1 8 --wav "$scratch/star22.wav" "$scratch"/star{0,1,2,3,4,5,6,7}.bmp
+noise wav/pieces/krrpi.wav 0.4
+say pl wav/pieces/powita.wav "Ułóż obrazek z kawałków."
+say pl wav/pieces/repeat.wav "Jeszcze raz"
+say_ms pl wav/pieces/wrong01.wav "Czas minął"
+say pl wav/pieces/ok00.wav "Brawo!"
+say pl wav/pieces/help.wav "Przeciągnij kawałki na ich miejsca, zanim pasek się zapełni."
+tone wav/pieces/next.wav 660 0.15
+tone wav/pieces/prev.wav 440 0.15
+# The repeat button (the common "clear" frames; only this game uses them here).
+button3 gfx/common/clear 60 50 "#2a9d8f" "Again" 14
+# The second edition: set 00 holds six pictures (the two above in turn) as
+# a PNG whole picture, an RLE outline and 8-bit pieces, on a JPEG background.
+jpeg gfx/pieces/00/back.jpg -size 640x480 gradient:"#e9f5db-#cfe1b9" +antialias -fill "#b5c99a" \
+  -draw "roundrectangle 36,22 332,368 10,10" -fill "#f1f7ed" -draw "roundrectangle 350,23 608,206 10,10" \
+  -fill "#97a97c" -draw "rectangle 45,397 602,415" -font "$font" -pointsize 24 -fill "#718355" \
+  -annotate +372+250 "Pieces 2" -pointsize 18 -annotate +372+280 "Mend the picture!"
+for n in 1 2 3 4 5 6; do
+  from=gfx/pieces/0$((2 - n % 2)) at=gfx/pieces/00/0$n
+  dirs "$at"
+  png "$at/pict.png" "$out/$from/pict.bmp"
+  bmprle "$at/broken.bmp" "$out/$from/broken.bmp"
+  for p in "$out/$from"/0?.bmp; do bmp8 "$at/$(basename "$p")" "$p"; done
+done
+say pl wav/pieces/00/ok00.wav "Wspaniale!"
+say_ima pl wav/pieces/00/wrong01.wav "Czas minął"
+# The level menus: previews of the two pictures (the first edition), three
+# sets (the second).
+pieces_previews() {  # file, caption, first level
+  convert -size 640x480 gradient:"#fff1e6-#fde2e4" +antialias \
+    \( "$out/gfx/pieces/01/pict.bmp" -resize 151x178! \) -geometry +114+121 -composite \
+    \( "$out/gfx/pieces/02/pict.bmp" -resize 151x178! \) -geometry +374+121 -composite \
+    -font "$font" -pointsize 30 -fill "#6d6875" -annotate +80+115 "$3" -annotate +340+115 "$(($3 + 1))" \
+    -annotate +120+345 "$2" -type TrueColor BMP3:"$out/$1"
+}
+pieces_previews gfx/pieces/levmenu/back.bmp "Choose a picture" 1
+for s in 0 1 2; do
+  pieces_previews "gfx/pieces/levmenu/0$s/back.bmp" "Pieces 2: set $((s + 1))" $((2 * s + 1))
+  button3 "gfx/pieces/levmenu/button_0${s}_" 70 50 "#b5838d" "$((s + 1))" 24
+  say pl "wav/pieces/levmenu/0$s.wav" "Zestaw $((s + 1))"
+done
+for f in 1 2; do
+  colour=(x yellow "#ff9f1c")
+  bmp24 "gfx/pieces/levmenu/frame0$f.bmp" -size 220x180 xc:magenta +antialias -fill none -stroke "${colour[$f]}" \
+    -strokewidth 8 -draw "roundrectangle 4,4 215,175 16,16"
+done
+say pl wav/pieces/levmenu/help.wav "Wybierz obrazek."
+section_menu PIECES_MENU "Broken pictures" "#b5838d" "Pieces" "Pieces 2"
+# The second edition takes the chosen level when it starts, in the section
+# current then: this menu's, or its own set's after a picture.
+conf "ActivePieces=1"
