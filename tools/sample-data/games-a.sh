@@ -1,11 +1,11 @@
 # Games A, behind the story menu (BAJKI_MENU, its seven entries in
 # sample-data/games-a.vkz): memory cards, spot the difference, the
 # labyrinth and the broken picture, each in two editions behind a section
-# menu of its own.
+# menu of its own, and dress-up.
 # Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, gfx\animkiHi, wav\animki, gfx\pict, wav\pict,
 # gfx\Lab, avi\Lab, wav\Lab, and the games' own menus gfx\ANIMKI_MENU, wav\ANIMKI_MENU,
 # gfx\PICT_MENU, wav\PICT_MENU, gfx\LAB_MENU, wav\LAB_MENU, gfx\pieces, avi\pieces, wav\pieces,
-# gfx\PIECES_MENU, wav\PIECES_MENU; of the shared folders gfx\common\lista, latwe00, mistrz00,
+# gfx\PIECES_MENU, wav\PIECES_MENU, gfx\szafa, wav\szafa; of the shared folders gfx\common\lista, latwe00, mistrz00,
 # clear and wav\common\score.wav.
 source "$(dirname "$0")/lib.sh"
 dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict gfx/common wav/common
@@ -430,3 +430,56 @@ section_menu PIECES_MENU "Broken pictures" "#b5838d" "Pieces" "Pieces 2"
 # The second edition takes the chosen level when it starts, in the section
 # current then: this menu's, or its own set's after a picture.
 conf "ActivePieces=1"
+
+# Dress-up (figure 01): the figure at LudekPos (30, 40) in its underwear,
+# fifteen pieces of clothing in three columns (variants) and five rows
+# (kinds), each piece of one colour of its own, on a magenta key; the
+# wardrobe opens in a raw film at (225, 2). The places are in
+# sample-data/games-a.vkz.
+dirs gfx/szafa/01 wav/szafa
+jpeg gfx/szafa/back.jpg -size 640x480 gradient:"#fdf0d5-#f8e1c4" +antialias -fill "#e9c46a" \
+  -draw "rectangle 0,440 640,480" -fill "#f4e4c1" -draw "roundrectangle 205,122 630,420 14,14" \
+  -font "$font" -pointsize 18 -fill "#8d6e63" -annotate +20+470 "Dress me up!"
+bmprle gfx/szafa/01/ludek.bmp -size 150x400 xc:magenta +antialias -fill "#ffcdb2" \
+  -draw "circle 75,60 75,27" -draw "rectangle 65,88 85,105" -draw "rectangle 15,105 35,210" \
+  -draw "rectangle 115,105 135,210" -draw "circle 25,218 25,208" -draw "circle 125,218 125,208" \
+  -draw "rectangle 45,220 70,360" -draw "rectangle 80,220 105,360" -draw "rectangle 40,355 110,370" \
+  -fill "#f1faee" -draw "rectangle 35,100 115,225" -fill "#264653" -draw "circle 62,58 62,54" \
+  -draw "circle 88,58 88,54" -fill none -stroke "#9d0208" -strokewidth 3 -draw "arc 60,62 90,82 20,160"
+# Colours by kind (hair, hat, jacket, accessory, shoes), then variant.
+szafa_colours=("#783c14 #fadc3c #e65014" "#c8003c #00783c #1e1e96" "#ff8c00 #00aac8 #963cc8"
+  "#ff69b4 #64c800 #005aff" "#3c281e #c8c8c8 #a00000")
+for v in 0 1 2; do
+  c0=$(echo ${szafa_colours[0]} | cut -d' ' -f$((v + 1))); c1=$(echo ${szafa_colours[1]} | cut -d' ' -f$((v + 1)))
+  c2=$(echo ${szafa_colours[2]} | cut -d' ' -f$((v + 1))); c3=$(echo ${szafa_colours[3]} | cut -d' ' -f$((v + 1)))
+  c4=$(echo ${szafa_colours[4]} | cut -d' ' -f$((v + 1)))
+  png "gfx/szafa/01/wlosy0$v.png" -size 90x45 xc:magenta +antialias -fill "$c0" -draw "ellipse 45,40 45,38 180,360" \
+    -draw "rectangle 0,30 12,44" -draw "rectangle 78,30 89,44"
+  png "gfx/szafa/01/kapelusz0$v.png" -size 110x50 xc:magenta +antialias -fill "$c1" \
+    -draw "roundrectangle 20,0 90,42 10,10" -draw "rectangle 0,38 109,49" -fill white -draw "rectangle 20,30 90,35"
+  bmp8 "gfx/szafa/01/katana0$v.bmp" -size 130x110 xc:magenta +antialias -fill "$c2" -draw "rectangle 25,0 105,109" \
+    -draw "rectangle 0,5 25,100" -draw "rectangle 105,5 129,100" -fill white -draw "circle 65,30 65,26" \
+    -draw "circle 65,80 65,76"
+  accessory=("circle 22,18 22,2" "polygon 22,2 28,16 43,16 31,26 36,42 22,32 8,42 13,26 1,16 16,16" "rectangle 4,10 40,42")
+  bmp24 "gfx/szafa/01/rzecz0$v.bmp" -size 45x45 xc:magenta +antialias -fill "$c3" -draw "${accessory[$v]}" \
+    -fill "#264653" -draw "line 22,34 22,44"
+  bmprle "gfx/szafa/01/buty0$v.bmp" -size 110x28 xc:magenta +antialias -fill "$c4" \
+    -draw "roundrectangle 0,5 48,27 8,8" -draw "roundrectangle 62,5 109,27 8,8"
+done
+# The wardrobe: its doors slide apart over the rails and hangers.
+for f in 0 1 2 3 4 5 6 7; do
+  gap=$((24 * f))
+  convert -size 400x120 xc:magenta +antialias -fill "#8d5524" -draw "roundrectangle 0,0 399,119 12,12" \
+    -fill "#fff3e0" -draw "rectangle 12,12 387,107" -fill "#6d4c41" -draw "rectangle 12,24 387,28" \
+    -fill none -stroke "#6d4c41" -strokewidth 3 \
+    -draw "polyline 80,28 60,50 100,50 80,28" -draw "polyline 200,28 180,50 220,50 200,28" \
+    -draw "polyline 320,28 300,50 340,50 320,28" -stroke none -fill "#c68b59" \
+    -draw "rectangle 12,12 $((199 - gap)),107" -draw "rectangle $((200 + gap)),12 387,107" \
+    -font "$font" -pointsize 22 -fill "#5d4037" -annotate +150+90 "Wardrobe" \
+    -type TrueColor BMP3:"$scratch/szafa$f.bmp"
+done
+film gfx/szafa/szafa.av raw 8 "$scratch"/szafa{0,1,2,3,4,5,6,7}.bmp
+say_ima pl wav/szafa/szafa.wav "Ubierz ludzika. Przeciągnij ubrania z szafy."
+say pl wav/szafa/ok.wav "Pasuje!"
+say pl wav/szafa/zle.wav "Nie tutaj"
+say pl wav/szafa/help.wav "Przeciągnij czapkę, włosy, kurtkę, buty albo zabawkę na ludzika."
