@@ -290,6 +290,11 @@ const uint8_t* MovieFile::ReadNextInRange(int n, int* advanced, int* byteCount, 
     const Cursor before = video_;
     Cursor c = video_;
     Advance(c, n);
+    if (c.index >= frameCount_ && before.index + 1 < frameCount_) {
+        // A jump past the end lands on the last frame first.
+        c = before;
+        Advance(c, frameCount_ - 1 - before.index);
+    }
     if (n > 1 && c.index < frameCount_ && (flags_[c.index] & kMovieNotKeyFrame)) {
         Cursor next = c;
         Advance(next, 1);

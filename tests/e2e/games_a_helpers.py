@@ -184,3 +184,62 @@ def walk_ball(s, path, what):
         s.move(620, 470)
         if i + 1 < len(path):
             s.wait_until(lambda im: ball_cell(im) == (c, r), "the ball in cell %d,%d of %s" % (c, r, what), timeout=10)
+
+
+# --- broken pictures ------------------------------------------------------------
+# The whole picture (280 x 330) stands at (44, 30); its pieces scatter in the
+# window (356, 29)-(602, 200), each with a dot of its own colour at its centre.
+PICTURE_AT = (44, 30)
+PIECES_WINDOW = (356, 29, 602, 200)
+PIECE_DOTS = [(255, 0, 0), (0, 0, 255), (255, 255, 0), (0, 255, 255), (255, 128, 0), (128, 0, 255)]
+# The time bar is drawn in the display pixel 0xFF00 (5-6-5).
+TIME_BAR = (255, 226, 0)
+
+
+def drag(s, start, end, steps=8):
+    """Presses at start, moves to end in steps and lets go there."""
+    s.move(*start)
+    s._xdotool("mousedown", 1)
+    time.sleep(0.1)
+    for i in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * i // steps
+        y = start[1] + (end[1] - start[1]) * i // steps
+        s._xdotool("mousemove", "--sync", x, y)
+        time.sleep(0.04)
+    time.sleep(0.1)
+    s._xdotool("mouseup", 1)
+    time.sleep(0.1)
+
+
+def piece_home_dot(i, columns, rows):
+    """Where the dot of piece i shows when the piece is at its home."""
+    w, h = 280 // columns, 330 // rows
+    c, r = i % columns, i // columns
+    return PICTURE_AT[0] + c * w + w // 2, PICTURE_AT[1] + r * h + h // 2
+
+
+def scattered(image, count):
+    """Whether the pieces lie in the window: the last dealt lies on top."""
+    return image.find(PIECE_DOTS[count - 1], 24, PIECES_WINDOW) is not None
+
+
+def whole(image, count, columns, rows):
+    """Whether every dot shows at its home (the whole or a mended picture)."""
+    return all(e.colour_near(image, *piece_home_dot(i, columns, rows), PIECE_DOTS[i], 30) for i in range(count))
+
+
+def mend_picture(s, columns, rows, what, ends_screen=False):
+    """Drags the pieces home, the topmost (the last dealt) first, each by its
+    dot; checks each snaps into its place (but the last, when the mended
+    picture ends the screen)."""
+    count = columns * rows
+    for i in reversed(range(count)):
+        at = s.wait_for_colour(PIECE_DOTS[i], "piece %d of %s" % (i + 1, what), 24, PIECES_WINDOW, timeout=5)
+        home = piece_home_dot(i, columns, rows)
+        # A drop a few pixels off its home still snaps into place.
+        drag(s, at, (home[0] + 5, home[1] - 4))
+        s.move(620, 300)
+        if i == 0 and ends_screen:
+            break
+        s.wait_until(lambda im: e.colour_near(im, *home, PIECE_DOTS[i], 30), "piece %d of %s at its home" % (i + 1, what),
+                     timeout=5)

@@ -75,8 +75,9 @@ for b in "latwe00 #43a047 Easy" "mistrz00 #e53935 Master"; do
 done
 say pl wav/common/score.wav "Najlepsze wyniki"
 
-# The bar's clear button of the colouring activities, and its voice.
-button3 gfx/common/clear 70 60 "#6d597a" "Clear" 16
+# The bar's clear (repeat) button of the colouring and broken-picture
+# activities, and its voice.
+button3 gfx/common/clear 60 50 "#2a9d8f" "Again" 14
 say pl wav/common/repeat.wav "Jeszcze raz"
 
 # The page entries not yet filled in lead to (info screen "SOON").

@@ -1,11 +1,14 @@
 # Games A, behind the story menu (BAJKI_MENU, its seven entries in
-# sample-data/games-a.vkz): memory cards, spot the difference and the
-# labyrinth, each in two editions behind a section menu of its own.
+# sample-data/games-a.vkz): memory cards, spot the difference, the
+# labyrinth and the broken picture, each in two editions behind a section
+# menu of its own, and dress-up.
 # Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, gfx\animkiHi, wav\animki, gfx\pict, wav\pict,
 # gfx\Lab, avi\Lab, wav\Lab, and the games' own menus gfx\ANIMKI_MENU, wav\ANIMKI_MENU,
-# gfx\PICT_MENU, wav\PICT_MENU, gfx\LAB_MENU, wav\LAB_MENU.
+# gfx\PICT_MENU, wav\PICT_MENU, gfx\LAB_MENU, wav\LAB_MENU, gfx\pieces, avi\pieces, wav\pieces,
+# gfx\PIECES_MENU, wav\PIECES_MENU, gfx\szafa, wav\szafa; of the shared folders gfx\common\lista, latwe00, mistrz00,
+# clear and wav\common\score.wav.
 source "$(dirname "$0")/lib.sh"
-dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict
+dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict gfx/common wav/common
 
 # The story menu: seven entries of a fixed layout, the exit and its question.
 m=gfx/BAJKI_MENU
@@ -303,3 +306,168 @@ for f in 1 2; do
 done
 say pl wav/Lab/levmenu/help.wav "Wybierz labirynt."
 section_menu LAB_MENU "Mazes" "#2d6a4f" "Maze" "Maze 2"
+
+# Broken picture: the whole picture (280 x 330 at (44, 30)) cracks into
+# rectangular pieces that scatter in the window (356, 29)-(602, 200); every
+# piece carries a dot of its own colour at its centre (a test finds the
+# pieces by it). The first edition (gfx\pieces\NN) behind its level menu,
+# the second (set 00: gfx\pieces\00\NN) behind the set-based level choice.
+# The pieces are keyed magenta; the outline "broken" is magenta but for its
+# cracks, so that the pieces placed under it show.
+dirs gfx/pieces/00 gfx/pieces/01 gfx/pieces/02 gfx/pieces/levmenu/00 gfx/pieces/levmenu/01 gfx/pieces/levmenu/02 \
+  avi/pieces wav/pieces/00 wav/pieces/levmenu
+dots=("#ff0000" "#0000ff" "#ffff00" "#00ffff" "#ff8000" "#8000ff")
+house=(-fill "#bde0fe" -draw "rectangle 0,0 279,200" -fill "#a7c957" -draw "rectangle 0,200 279,329"
+  -fill "#f4a261" -draw "circle 230,50 230,25" -fill "#bc4749" -draw "polygon 50,140 120,80 190,140"
+  -fill "#f2e8cf" -draw "rectangle 62,140 178,250" -fill "#6a4c93" -draw "rectangle 105,190 135,250"
+  -fill "#386641" -draw "circle 235,190 235,140" -fill "#7f5539" -draw "rectangle 228,220 242,280")
+boat=(-fill "#caf0f8" -draw "rectangle 0,0 279,180" -fill "#0096c7" -draw "rectangle 0,180 279,329"
+  -fill "#ffffff" -draw "ellipse 70,50 40,16 0,360" -fill "#e5e5e5" -draw "polygon 140,40 140,170 215,170"
+  -fill "#9d0208" -draw "polygon 50,180 230,180 205,225 75,225" -fill "#6c584c" -draw "rectangle 137,40 143,180"
+  -fill "#48cae4" -draw "ellipse 60,290 40,8 0,360" -draw "ellipse 200,265 50,8 0,360")
+# pieces_picture FOLDER COLUMNS ROWS SCENE...: pict.bmp, broken.bmp and the
+# pieces 01.bmp ... in 24-bit (the first edition's form).
+pieces_picture() {
+  local at=$1 cols=$2 rows=$3 w h i=0 c r dots_draw=() cracks=""
+  shift 3
+  w=$((280 / cols)); h=$((330 / rows))
+  for ((r = 0; r < rows; r++)); do for ((c = 0; c < cols; c++)); do
+    dots_draw+=(-fill "${dots[$i]}" -draw "circle $((c * w + w / 2)),$((r * h + h / 2)) $((c * w + w / 2)),$((r * h + h / 2 - 10))")
+    i=$((i + 1))
+  done; done
+  convert -size 280x330 xc:white +antialias "$@" "${dots_draw[@]}" -type TrueColor BMP3:"$out/$at/pict.bmp"
+  for ((c = 1; c < cols; c++)); do cracks="$cracks line $((c * w)),4 $((c * w)),325"; done
+  for ((r = 1; r < rows; r++)); do cracks="$cracks line 4,$((r * h)) 275,$((r * h))"; done
+  convert -size 280x330 xc:magenta +antialias -fill none -stroke "#3d405b" -strokewidth 3 \
+    -draw "rectangle 2,2 277,327 $cracks" -type TrueColor BMP3:"$out/$at/broken.bmp"
+  i=0
+  for ((r = 0; r < rows; r++)); do for ((c = 0; c < cols; c++)); do
+    i=$((i + 1))
+    convert "$out/$at/pict.bmp" -crop "${w}x$h+$((c * w))+$((r * h))" +repage \
+      -type TrueColor BMP3:"$out/$at/$(printf %02d $i).bmp"
+  done; done
+}
+pieces_picture gfx/pieces/01 2 2 "${house[@]}"
+pieces_picture gfx/pieces/02 2 3 "${boat[@]}"
+bmp24 gfx/pieces/back.bmp -size 640x480 gradient:"#fff1e6-#fde2e4" +antialias -fill "#eddcd2" \
+  -draw "roundrectangle 36,22 332,368 10,10" -fill "#f8edeb" -draw "roundrectangle 350,23 608,206 10,10" \
+  -fill "#d8e2dc" -draw "rectangle 45,397 602,415"
+png gfx/pieces/01/jajo.png -size 240x170 xc:"#ffe5d9" +antialias -fill "#ffcad4" -draw "ellipse 120,85 60,75 0,360" \
+  -font "$font" -pointsize 22 -fill "#9d8189" -gravity center -annotate +0+0 "Put me\ntogether!"
+bmp8 gfx/pieces/02/jajo.bmp -size 240x170 xc:"#e0fbfc" +antialias -fill "#98c1d9" -draw "ellipse 120,85 60,75 0,360" \
+  -font "$font" -pointsize 22 -fill "#3d5a80" -gravity center -annotate +0+0 "Mend\nthe boat!"
+# The success films at JajoPos: a star that grows, with a spoken praise
+# (Cinepak for the first picture, MS Video 1 for the second).
+for f in 0 1 2 3 4 5 6 7; do
+  convert -size 240x168 xc:"#fff3b0" +antialias -fill "#ffb703" -draw "polygon $(python3 -c "
+import math
+r=20+8*$f
+print(' '.join('%d,%d' % (120+(r if k%2==0 else r/2.5)*math.sin(k*math.pi/5), 84-(r if k%2==0 else r/2.5)*math.cos(k*math.pi/5)) for k in range(10)))")" \
+    -font "$font" -pointsize 26 -fill "#9d0208" -gravity south -annotate +0+6 "Well done!" \
+    -type TrueColor BMP3:"$scratch/star$f.bmp"
+done
+espeak-ng -v pl -s 160 -w "$scratch/star.wav" "Obrazek jest cały!"
+sox -q "$scratch/star.wav" -r 22050 -c 1 -b 16 "$scratch/star22.wav"
+film avi/pieces/01.av cinepak 8 --wav "$scratch/star22.wav" "$scratch"/star{0,1,2,3,4,5,6,7}.bmp
+film avi/pieces/02.av msvideo1 8 --wav "$scratch/star22.wav" "$scratch"/star{0,1,2,3,4,5,6,7}.bmp
+noise wav/pieces/krrpi.wav 0.4
+say pl wav/pieces/powita.wav "Ułóż obrazek z kawałków."
+say pl wav/pieces/repeat.wav "Jeszcze raz"
+say_ms pl wav/pieces/wrong01.wav "Czas minął"
+say pl wav/pieces/ok00.wav "Brawo!"
+say pl wav/pieces/help.wav "Przeciągnij kawałki na ich miejsca, zanim pasek się zapełni."
+tone wav/pieces/next.wav 660 0.15
+tone wav/pieces/prev.wav 440 0.15
+# The second edition: set 00 holds six pictures (the two above in turn) as
+# a PNG whole picture, an RLE outline and 8-bit pieces, on a JPEG background.
+jpeg gfx/pieces/00/back.jpg -size 640x480 gradient:"#e9f5db-#cfe1b9" +antialias -fill "#b5c99a" \
+  -draw "roundrectangle 36,22 332,368 10,10" -fill "#f1f7ed" -draw "roundrectangle 350,23 608,206 10,10" \
+  -fill "#97a97c" -draw "rectangle 45,397 602,415" -font "$font" -pointsize 24 -fill "#718355" \
+  -annotate +372+250 "Pieces 2" -pointsize 18 -annotate +372+280 "Mend the picture!"
+for n in 1 2 3 4 5 6; do
+  from=gfx/pieces/0$((2 - n % 2)) at=gfx/pieces/00/0$n
+  dirs "$at"
+  png "$at/pict.png" "$out/$from/pict.bmp"
+  bmprle "$at/broken.bmp" "$out/$from/broken.bmp"
+  for p in "$out/$from"/0?.bmp; do bmp8 "$at/$(basename "$p")" "$p"; done
+done
+say pl wav/pieces/00/ok00.wav "Wspaniale!"
+say_ima pl wav/pieces/00/wrong01.wav "Czas minął"
+# The level menus: previews of the two pictures (the first edition), three
+# sets (the second).
+pieces_previews() {  # file, caption, first level
+  convert -size 640x480 gradient:"#fff1e6-#fde2e4" +antialias \
+    \( "$out/gfx/pieces/01/pict.bmp" -resize 151x178! \) -geometry +114+121 -composite \
+    \( "$out/gfx/pieces/02/pict.bmp" -resize 151x178! \) -geometry +374+121 -composite \
+    -font "$font" -pointsize 30 -fill "#6d6875" -annotate +80+115 "$3" -annotate +340+115 "$(($3 + 1))" \
+    -annotate +120+345 "$2" -type TrueColor BMP3:"$out/$1"
+}
+pieces_previews gfx/pieces/levmenu/back.bmp "Choose a picture" 1
+for s in 0 1 2; do
+  pieces_previews "gfx/pieces/levmenu/0$s/back.bmp" "Pieces 2: set $((s + 1))" $((2 * s + 1))
+  button3 "gfx/pieces/levmenu/button_0${s}_" 70 50 "#b5838d" "$((s + 1))" 24
+  say pl "wav/pieces/levmenu/0$s.wav" "Zestaw $((s + 1))"
+done
+for f in 1 2; do
+  colour=(x yellow "#ff9f1c")
+  bmp24 "gfx/pieces/levmenu/frame0$f.bmp" -size 220x180 xc:magenta +antialias -fill none -stroke "${colour[$f]}" \
+    -strokewidth 8 -draw "roundrectangle 4,4 215,175 16,16"
+done
+say pl wav/pieces/levmenu/help.wav "Wybierz obrazek."
+section_menu PIECES_MENU "Broken pictures" "#b5838d" "Pieces" "Pieces 2"
+# The second edition takes the chosen level when it starts, in the section
+# current then: this menu's, or its own set's after a picture.
+conf "ActivePieces=1"
+
+# Dress-up (figure 01): the figure at LudekPos (30, 40) in its underwear,
+# fifteen pieces of clothing in three columns (variants) and five rows
+# (kinds), each piece of one colour of its own, on a magenta key; the
+# wardrobe opens in a raw film at (225, 2). The places are in
+# sample-data/games-a.vkz.
+dirs gfx/szafa/01 wav/szafa
+jpeg gfx/szafa/back.jpg -size 640x480 gradient:"#fdf0d5-#f8e1c4" +antialias -fill "#e9c46a" \
+  -draw "rectangle 0,440 640,480" -fill "#f4e4c1" -draw "roundrectangle 205,122 630,420 14,14" \
+  -font "$font" -pointsize 18 -fill "#8d6e63" -annotate +20+470 "Dress me up!"
+bmprle gfx/szafa/01/ludek.bmp -size 150x400 xc:magenta +antialias -fill "#ffcdb2" \
+  -draw "circle 75,60 75,27" -draw "rectangle 65,88 85,105" -draw "rectangle 15,105 35,210" \
+  -draw "rectangle 115,105 135,210" -draw "circle 25,218 25,208" -draw "circle 125,218 125,208" \
+  -draw "rectangle 45,220 70,360" -draw "rectangle 80,220 105,360" -draw "rectangle 40,355 110,370" \
+  -fill "#f1faee" -draw "rectangle 35,100 115,225" -fill "#264653" -draw "circle 62,58 62,54" \
+  -draw "circle 88,58 88,54" -fill none -stroke "#9d0208" -strokewidth 3 -draw "arc 60,62 90,82 20,160"
+# Colours by kind (hair, hat, jacket, accessory, shoes), then variant.
+szafa_colours=("#783c14 #fadc3c #e65014" "#c8003c #00783c #1e1e96" "#ff8c00 #00aac8 #963cc8"
+  "#ff69b4 #64c800 #005aff" "#3c281e #c8c8c8 #a00000")
+for v in 0 1 2; do
+  c0=$(echo ${szafa_colours[0]} | cut -d' ' -f$((v + 1))); c1=$(echo ${szafa_colours[1]} | cut -d' ' -f$((v + 1)))
+  c2=$(echo ${szafa_colours[2]} | cut -d' ' -f$((v + 1))); c3=$(echo ${szafa_colours[3]} | cut -d' ' -f$((v + 1)))
+  c4=$(echo ${szafa_colours[4]} | cut -d' ' -f$((v + 1)))
+  png "gfx/szafa/01/wlosy0$v.png" -size 90x45 xc:magenta +antialias -fill "$c0" -draw "ellipse 45,40 45,38 180,360" \
+    -draw "rectangle 0,30 12,44" -draw "rectangle 78,30 89,44"
+  png "gfx/szafa/01/kapelusz0$v.png" -size 110x50 xc:magenta +antialias -fill "$c1" \
+    -draw "roundrectangle 20,0 90,42 10,10" -draw "rectangle 0,38 109,49" -fill white -draw "rectangle 20,30 90,35"
+  bmp8 "gfx/szafa/01/katana0$v.bmp" -size 130x110 xc:magenta +antialias -fill "$c2" -draw "rectangle 25,0 105,109" \
+    -draw "rectangle 0,5 25,100" -draw "rectangle 105,5 129,100" -fill white -draw "circle 65,30 65,26" \
+    -draw "circle 65,80 65,76"
+  accessory=("circle 22,18 22,2" "polygon 22,2 28,16 43,16 31,26 36,42 22,32 8,42 13,26 1,16 16,16" "rectangle 4,10 40,42")
+  bmp24 "gfx/szafa/01/rzecz0$v.bmp" -size 45x45 xc:magenta +antialias -fill "$c3" -draw "${accessory[$v]}" \
+    -fill "#264653" -draw "line 22,34 22,44"
+  bmprle "gfx/szafa/01/buty0$v.bmp" -size 110x28 xc:magenta +antialias -fill "$c4" \
+    -draw "roundrectangle 0,5 48,27 8,8" -draw "roundrectangle 62,5 109,27 8,8"
+done
+# The wardrobe: its doors slide apart over the rails and hangers.
+for f in 0 1 2 3 4 5 6 7; do
+  gap=$((24 * f))
+  convert -size 400x120 xc:magenta +antialias -fill "#8d5524" -draw "roundrectangle 0,0 399,119 12,12" \
+    -fill "#fff3e0" -draw "rectangle 12,12 387,107" -fill "#6d4c41" -draw "rectangle 12,24 387,28" \
+    -fill none -stroke "#6d4c41" -strokewidth 3 \
+    -draw "polyline 80,28 60,50 100,50 80,28" -draw "polyline 200,28 180,50 220,50 200,28" \
+    -draw "polyline 320,28 300,50 340,50 320,28" -stroke none -fill "#c68b59" \
+    -draw "rectangle 12,12 $((199 - gap)),107" -draw "rectangle $((200 + gap)),12 387,107" \
+    -font "$font" -pointsize 22 -fill "#5d4037" -annotate +150+90 "Wardrobe" \
+    -type TrueColor BMP3:"$scratch/szafa$f.bmp"
+done
+film gfx/szafa/szafa.av raw 8 "$scratch"/szafa{0,1,2,3,4,5,6,7}.bmp
+say_ima pl wav/szafa/szafa.wav "Ubierz ludzika. Przeciągnij ubrania z szafy."
+say pl wav/szafa/ok.wav "Pasuje!"
+say pl wav/szafa/zle.wav "Nie tutaj"
+say pl wav/szafa/help.wav "Przeciągnij czapkę, włosy, kurtkę, buty albo zabawkę na ludzika."

@@ -96,6 +96,25 @@ TEST_F(VideoPictureTest, ClockedPictureAdvancesWithTimeWhenDrawn) {
     EXPECT_EQ(picture.GetFrameIndex(), 0);
 }
 
+TEST_F(VideoPictureTest, AClockedFilmFirstDrawnAfterItsEndShowsItsLastFrame) {
+    // A film started while its screen was still being built, and drawn when
+    // its time is long over, ends on its last frame.
+    VirtualClock clock(1000);
+    clock.SetSleepAdvances(false);
+    ScopedKernelClock scope(&clock);
+    FilmSpec spec;
+    spec.frames = 10;
+    ClockedVideoPicture picture(WriteFilm("late", spec).c_str(), false, true, 2, 10000);
+    picture.Start();
+    clock.AdvanceMs(5000);
+    DrawFrame(picture);
+    EXPECT_TRUE(ScreenShows(spec, 9)) << "shows frame " << ScreenFrame(spec);
+    EXPECT_TRUE(picture.IsFinished());
+    clock.AdvanceMs(100);
+    DrawFrame(picture);
+    EXPECT_TRUE(ScreenShows(spec, 9));
+}
+
 TEST_F(VideoPictureTest, ALoopingClockedPictureWrapsAndCountsAsFinished) {
     VirtualClock clock(0);
     clock.SetSleepAdvances(false);
