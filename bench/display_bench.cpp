@@ -210,7 +210,11 @@ void BM_FrameOneSpriteMoves_FullRedraw(benchmark::State& state) {
 
 // A windowed 640 x 480 frame shown: the primary surface covers the desktop,
 // the window shows its part at the window's place, through the renderer SDL
-// gives a window here (the dummy video driver: its software renderer).
+// gives a window here (the dummy video driver: its software renderer). Each
+// iteration is the program's own present of a full frame: PresentPrimary
+// widens the 640 x 480 changed rectangle from 5-6-5 into the window's XRGB8888
+// surface, FlushPresentation hands that rectangle to SDL_UpdateWindowSurfaceRects
+// (which the dummy driver shows nowhere).
 struct ShownFrame {
     HWND window = nullptr;
     std::vector<std::uint8_t> pixels;

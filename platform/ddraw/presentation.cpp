@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TROVIK_X86 1
+#endif
 #include <mutex>
 #include <vector>
 
@@ -110,10 +114,88 @@ Uint32 TextureFormatOf(const PixelTarget& primary) {
     return format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format;
 }
 
+// 5-6-5 -> XRGB8888, each channel widened by repeating its top bits (as
+// SDL's own blitters and the GPU do it).
+inline Uint32 Widen565(Uint32 p) {
+    return ((p & 0xF800u) << 8) | ((p & 0xE000u) << 3) | ((p & 0x07E0u) << 5) |
+           ((p & 0x0600u) >> 1) | ((p & 0x001Fu) << 3) | ((p & 0x001Cu) >> 2);
+}
+
+#ifdef TROVIK_X86
+// In 16-bit lanes: a channel's top bits times 33 (5 bits) or 65 (6 bits),
+// shifted, is the channel repeated; mulhi does the multiply and the shift.
+__attribute__((target("avx2"))) int Widen565Avx2(Uint32* to, const std::uint16_t* from, int n) {
+    const __m256i red = _mm256_set1_epi16(static_cast<short>(0xF800));
+    const __m256i green = _mm256_set1_epi16(0x07E0);
+    const __m256i times5 = _mm256_set1_epi16(33 << 3);
+    const __m256i times6 = _mm256_set1_epi16(65 << 7);
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m256i p = _mm256_permute4x64_epi64(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x)), 0xD8);
+        const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, red), times5);
+        const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, green), times6);
+        const __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), times5);
+        const __m256i gb = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x), _mm256_unpacklo_epi16(gb, r));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x + 8), _mm256_unpackhi_epi16(gb, r));
+    }
+    return x;
+}
+
+int Widen565Sse2(Uint32* to, const std::uint16_t* from, int n) {
+    const __m128i red = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i green = _mm_set1_epi16(0x07E0);
+    const __m128i times5 = _mm_set1_epi16(33 << 3);
+    const __m128i times6 = _mm_set1_epi16(65 << 7);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i r = _mm_mulhi_epu16(_mm_and_si128(p, red), times5);
+        const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, green), times6);
+        const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), times5);
+        const __m128i gb = _mm_or_si128(b, _mm_slli_epi16(g, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_unpacklo_epi16(gb, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 4), _mm_unpackhi_epi16(gb, r));
+    }
+    return x;
+}
+#endif
+
+void Widen565Row(Uint32* to, const std::uint16_t* from, int n) {
+    int x = 0;
+#ifdef TROVIK_X86
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    x = avx2 ? Widen565Avx2(to, from, n) : Widen565Sse2(to, from, n);
+#endif
+    for (; x < n; ++x) to[x] = Widen565(from[x]);
+}
+
+bool Is565(const PixelTarget& t) {
+    return t.bitCount == 16 && t.redMask == 0xF800 && t.greenMask == 0x07E0 &&
+           t.blueMask == 0x001F;
+}
+
+// Converts src of a 5-6-5 picture into XRGB8888 pixels at (dx, dy).
+void Widen565Rect(std::uint8_t* out, int outPitch, const PixelTarget& from, const RECT& src,
+                  int dx, int dy) {
+    for (int y = src.top; y < src.bottom; ++y) {
+        Widen565Row(reinterpret_cast<Uint32*>(out + static_cast<std::ptrdiff_t>(dy + y - src.top) *
+                                                        outPitch) + dx,
+                    reinterpret_cast<const std::uint16_t*>(
+                        from.pixels + static_cast<std::ptrdiff_t>(y) * from.pitch) + src.left,
+                    src.right - src.left);
+    }
+}
+
 // Copies (or converts) the primary's pixels of src into a texture-layout
 // buffer at (dx, dy).
 void CopyRows(std::uint8_t* out, int outPitch, bool convert, const PixelTarget& primary,
               const RECT& src, int dx, int dy) {
+    if (convert && Is565(primary)) {
+        Widen565Rect(out, outPitch, primary, src, dx, dy);
+        return;
+    }
     const int bytes = (primary.bitCount + 7) / 8;
     const int width = src.right - src.left;
     const DeviceContext dc(primary);
@@ -133,7 +215,9 @@ void CopyRows(std::uint8_t* out, int outPitch, bool convert, const PixelTarget& 
 
 bool EnsureTexture(NativeWindow* nw, const PixelTarget& primary) {
     const SIZE size = PictureSize(nw);
-    const Uint32 native = TextureFormatOf(primary);
+    // SDL's software renderer gets 8-8-8 pixels widened as the window
+    // surface gets them.
+    const Uint32 native = nw->surfaceRenderer && Is565(primary) ? 0 : TextureFormatOf(primary);
     const Uint32 format = native ? native : Uint32{SDL_PIXELFORMAT_RGB888};
     if (nw->texture && nw->textureFormat == format && nw->textureWidth == size.cx &&
         nw->textureHeight == size.cy) {
@@ -148,6 +232,8 @@ bool EnsureTexture(NativeWindow* nw, const PixelTarget& primary) {
     nw->textureWidth = size.cx;
     nw->textureHeight = size.cy;
     nw->convertPixels = native == 0;
+    nw->primary565 = Is565(primary);
+    nw->textureStale = true;
     // A new texture starts black.
     const int pitch = size.cx * static_cast<int>(SDL_BYTESPERPIXEL(format));
     std::vector<std::uint8_t> black(static_cast<std::size_t>(pitch) * size.cy, 0);
@@ -162,7 +248,55 @@ RECT Union(const RECT& a, const RECT& b) {
                 std::max(a.bottom, b.bottom)};
 }
 
-// Owner thread: what other threads staged goes into the texture.
+// The window surface to convert changed pixels straight into: SDL's software
+// renderer draws the picture unscaled into an XRGB8888 window surface.
+SDL_Surface* DirectSurface(NativeWindow* nw) {
+    if (!nw->surfaceRenderer || !nw->primary565 || !nw->window) return nullptr;
+    const SIZE size = PictureSize(nw);
+    SDL_Surface* surface = SDL_GetWindowSurface(nw->window);
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || surface->w != size.cx ||
+        surface->h != size.cy) {
+        return nullptr;
+    }
+    return surface;
+}
+
+// Puts the pixels of r of the source (a primary, or what was staged in the
+// texture's format) at `at` of the picture.
+void Put(NativeWindow* nw, const PixelTarget& source, const RECT& r, const RECT& at) {
+    const SDL_Rect area{at.left, at.top, at.right - at.left, at.bottom - at.top};
+    const bool converted = source.bitCount == 32;
+    if (SDL_Surface* surface = DirectSurface(nw)) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        CopyRows(static_cast<std::uint8_t*>(surface->pixels), surface->pitch, !converted, source,
+                 r, at.left, at.top);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (nw->directRects.size() >= 32) {
+            // Many small ones: their bounds instead.
+            SDL_Rect bounds = area;
+            for (const SDL_Rect& d : nw->directRects) SDL_UnionRect(&bounds, &d, &bounds);
+            nw->directRects.assign(1, bounds);
+        } else {
+            nw->directRects.push_back(area);
+        }
+        nw->textureStale = true;
+    } else if (nw->convertPixels && !converted) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(nw->texture, &area, &pixels, &pitch) != 0) return;
+        CopyRows(static_cast<std::uint8_t*>(pixels), pitch, true, source, r, 0, 0);
+        SDL_UnlockTexture(nw->texture);
+    } else {
+        const int bytes = (source.bitCount + 7) / 8;
+        SDL_UpdateTexture(nw->texture, &area,
+                          source.pixels + static_cast<std::ptrdiff_t>(r.top) * source.pitch +
+                              static_cast<std::ptrdiff_t>(r.left) * bytes,
+                          source.pitch);
+    }
+    nw->due = true;
+}
+
+// Owner thread: what other threads staged goes into the picture.
 void UploadStaged(NativeWindow* nw) {
     std::lock_guard<std::mutex> lock(nw->stagedMutex);
     const RECT r = nw->stagedRect;
@@ -172,22 +306,57 @@ void UploadStaged(NativeWindow* nw) {
         nw->textureHeight != nw->stagedHeight) {
         return;
     }
-    const int bytes = SDL_BYTESPERPIXEL(nw->textureFormat);
-    const int pitch = nw->textureWidth * bytes;
-    const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    SDL_UpdateTexture(nw->texture, &area,
-                      nw->staged.data() + static_cast<std::ptrdiff_t>(r.top) * pitch +
-                          static_cast<std::ptrdiff_t>(r.left) * bytes,
-                      pitch);
-    nw->stagedRect = RECT{0, 0, 0, 0};
-    nw->due = true;
+    PixelTarget staged = nw->stagedFormat;
+    staged.pixels = nw->staged.data();
+    staged.pitch = nw->textureWidth * SDL_BYTESPERPIXEL(nw->textureFormat);
+    staged.width = nw->textureWidth;
+    staged.height = nw->textureHeight;
+    // Converted already when the texture's format is not the primary's.
+    if (nw->convertPixels) staged.bitCount = 32;
+    Put(nw, staged, r, r);
+}
+
+// The whole primary again, for a picture that was lost or lags behind.
+// False while the primary is busy: the next flush tries again.
+bool RefreshWhole(NativeWindow* nw) {
+    nw->directRects.clear();
+    const WholePrimary result = PresentWholePrimary(nw);
+    if (result == WholePrimary::kBusy) return false;
+    if (!DirectSurface(nw)) nw->textureStale = false;
+    // What it put there is shown now.
+    nw->due = false;
+    nw->directRects.clear();
+    return true;
 }
 
 void Show(NativeWindow* nw) {
     UploadStaged(nw);
     if (!nw->due) return;
     nw->due = false;
-    if (nw->repaint.exchange(false) || !nw->software) {
+    const bool repaint = nw->repaint.exchange(false);
+    if (SDL_Surface* surface = DirectSurface(nw)) {
+        // The window surface may be new (resized): all of it again.
+        if (repaint && !RefreshWhole(nw)) {
+            nw->repaint = nw->due = true;
+            anyDue.store(true);
+        }
+        if (repaint || nw->directRects.empty()) {
+            SDL_UpdateWindowSurface(nw->window);
+        } else {
+            const SDL_Rect whole{0, 0, surface->w, surface->h};
+            for (SDL_Rect& r : nw->directRects) SDL_IntersectRect(&r, &whole, &r);
+            SDL_UpdateWindowSurfaceRects(nw->window, nw->directRects.data(),
+                                         static_cast<int>(nw->directRects.size()));
+        }
+        nw->directRects.clear();
+        return;
+    }
+    nw->directRects.clear();
+    if (nw->textureStale && !RefreshWhole(nw)) {
+        nw->due = true;
+        anyDue.store(true);
+    }
+    if (repaint || !nw->software) {
         SDL_SetRenderDrawColor(nw->renderer, 0, 0, 0, 255);
         SDL_RenderClear(nw->renderer);
     }
@@ -233,6 +402,9 @@ HWND CreatePresentationWindow(const char* titleUtf8, int clientWidth, int client
     SetBeforeSleep(FlushPresentation);
     if (nw->renderer) {
         nw->software = RasterisesInSoftware(nw->renderer);
+        SDL_RendererInfo info;
+        nw->surfaceRenderer = SDL_GetRendererInfo(nw->renderer, &info) == 0 &&
+                              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SetLogicalSize(nw);
         Register(nw);
     }
@@ -466,7 +638,8 @@ void PresentPrimary(HWND window, const PixelTarget& primary, const RECT& changed
     if (!onOwner) {
         // Only the owner may touch the renderer: the pixels wait for it.
         const SIZE size = PictureSize(window);
-        const Uint32 native = TextureFormatOf(primary);
+        const Uint32 native =
+            window->surfaceRenderer && Is565(primary) ? 0 : TextureFormatOf(primary);
         const int bytes = native ? SDL_BYTESPERPIXEL(native) : 4;
         std::lock_guard<std::mutex> lock(window->stagedMutex);
         PixelTarget& was = window->stagedFormat;
@@ -489,21 +662,7 @@ void PresentPrimary(HWND window, const PixelTarget& primary, const RECT& changed
     }
     if (!EnsureTexture(window, primary)) return;
     UploadStaged(window);
-    const SDL_Rect area{at.left, at.top, at.right - at.left, at.bottom - at.top};
-    if (window->convertPixels) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(window->texture, &area, &pixels, &pitch) != 0) return;
-        CopyRows(static_cast<std::uint8_t*>(pixels), pitch, true, primary, r, 0, 0);
-        SDL_UnlockTexture(window->texture);
-    } else {
-        const int bytes = (primary.bitCount + 7) / 8;
-        SDL_UpdateTexture(window->texture, &area,
-                          primary.pixels + static_cast<std::ptrdiff_t>(r.top) * primary.pitch +
-                              static_cast<std::ptrdiff_t>(r.left) * bytes,
-                          primary.pitch);
-    }
-    window->due = true;
+    Put(window, primary, r, at);
     anyDue.store(true);
 }
 

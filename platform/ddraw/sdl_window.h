@@ -23,6 +23,13 @@ struct NativeWindow {
     int textureWidth = 0;
     int textureHeight = 0;
     bool convertPixels = false;
+    // The primary is 5-6-5: with SDL's software renderer at scale 1 into an
+    // XRGB8888 window surface, changed pixels are converted straight into
+    // that surface and only their rectangles are shown. The texture then
+    // lags behind until it is filled again from the whole primary.
+    bool primary565 = false;
+    bool textureStale = false;
+    std::vector<SDL_Rect> directRects;
     // The thread that made the renderer; only it draws with it.
     std::thread::id owner;
     // The texture changed (or the window needs repainting) since the last present.
@@ -32,6 +39,8 @@ struct NativeWindow {
     // SDL's software renderer: the window's pixels stay from one present to
     // the next, so the bars need no clearing every time.
     bool software = false;
+    // SDL's software renderer: it draws into the window's surface.
+    bool surfaceRenderer = false;
     // Pixels that other threads put on the primary surface, in the texture's
     // format and layout, waiting for the owner to upload them.
     std::mutex stagedMutex;
@@ -66,6 +75,10 @@ void SetWindowFullScreen(HWND window, bool fullScreen, int sourceWidth, int sour
 // Puts the changed rectangle of the primary surface's pixels into the
 // window's picture. It is shown by the next FlushPresentation.
 void PresentPrimary(HWND window, const PixelTarget& primary, const RECT& changed);
+// The primary surface shown in the window shows all of itself again (the
+// window's picture was lost); it is busy when another holds its lock.
+enum class WholePrimary { kShown, kNone, kBusy };
+WholePrimary PresentWholePrimary(HWND window);
 // The window's picture is shown again at the next flush (exposed, resized).
 void RepaintPresentationWindow(HWND window);
 // SDL maps the window's mouse events through its renderer's logical size:

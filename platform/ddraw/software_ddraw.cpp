@@ -121,6 +121,28 @@ class SoftwareSurface final : public IDirectDrawSurface2 {
         return n;
     }
 
+    // A new reference, unless the surface is already on its way out.
+    bool TryAddRef() {
+        ULONG n = refs_.load();
+        while (n != 0 && !refs_.compare_exchange_weak(n, n + 1)) {
+        }
+        return n != 0;
+    }
+
+    bool IsPrimaryOf(HWND window) const {
+        if (!(caps_ & DDSCAPS_PRIMARYSURFACE)) return false;
+        std::lock_guard<std::mutex> lock(device_->mutex);
+        return device_->window == window;
+    }
+
+    // Shows all of the primary again, unless someone holds its lock.
+    bool PresentWhole(HWND window) {
+        if (FAILED(Acquire(false))) return false;
+        PresentPrimary(window, Target(), Whole());
+        ReleaseLock();
+        return true;
+    }
+
     HRESULT Blt(RECT* destRect, IDirectDrawSurface* src, RECT* srcRect, DWORD flags,
                 DDBLTFX* fx) override {
         const HRESULT hr = DoBlt(destRect, src, srcRect, flags, fx);
@@ -720,6 +742,23 @@ DDPIXELFORMAT DisplayPixelFormat(int bitCount) {
             break;
     }
     return f;
+}
+
+WholePrimary PresentWholePrimary(HWND window) {
+    SoftwareSurface* primary = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(G().mutex);
+        for (SoftwareSurface* s : G().surfaces) {
+            if (s->IsPrimaryOf(window) && s->TryAddRef()) {
+                primary = s;
+                break;
+            }
+        }
+    }
+    if (!primary) return WholePrimary::kNone;
+    const bool shown = primary->PresentWhole(window);
+    primary->Release();
+    return shown ? WholePrimary::kShown : WholePrimary::kBusy;
 }
 
 HRESULT DirectDrawCreate(GUID* guid, IDirectDraw** out, void*) {

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "platform/ddraw/sdl_window.h"
@@ -122,7 +124,9 @@ TEST_F(ShownPrimaryTest, AResizedWindowShowsThePictureScaledInProportion) {
     struct Case {
         int width, height;
     };
-    for (const Case c : {Case{1280, 960}, Case{1000, 600}, Case{700, 800}, Case{320, 240}}) {
+    // Back at 640 x 480 the window's new surface gets all of the picture again.
+    for (const Case c : {Case{1280, 960}, Case{1000, 600}, Case{700, 800}, Case{320, 240},
+                         Case{640, 480}}) {
         SDL_SetWindowSize(window_->window, c.width, c.height);
         RepaintPresentationWindow(window_);
         FlushPresentation();
@@ -135,6 +139,78 @@ TEST_F(ShownPrimaryTest, AResizedWindowShowsThePictureScaledInProportion) {
             EXPECT_EQ(shown[0], 0) << c.width << "x" << c.height;
         }
     }
+}
+
+// Every 5-6-5 value in the window's 8-8-8 pixels, unscaled and scaled.
+TEST_F(ShownPrimaryTest, EveryColourShowsWithItsTopBitsRepeated) {
+    IDirectDrawSurface* back = Make(640, 480);
+    DDSURFACEDESC d;
+    ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    for (int y = 0; y < 480; ++y) {
+        auto* row = reinterpret_cast<std::uint16_t*>(static_cast<std::uint8_t*>(d.lpSurface) +
+                                                     y * d.lPitch);
+        for (int x = 0; x < 640; ++x) row[x] = static_cast<std::uint16_t>((y * 640 + x) * 7);
+    }
+    std::vector<std::uint16_t> values(640 * 480);
+    for (int y = 0; y < 480; ++y)
+        std::memcpy(&values[static_cast<std::size_t>(y) * 640],
+                    static_cast<std::uint8_t*>(d.lpSurface) + y * d.lPitch, 640 * 2);
+    back->Unlock(nullptr);
+    // Each channel widened by repeating its top bits, so white stays white
+    // (not SDL's 5-6-5 table, which shows 0x07E0 with 0xFE green).
+    std::vector<Uint32> expected(640 * 480);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const Uint32 r = values[i] >> 11, g = (values[i] >> 5) & 63, b = values[i] & 31;
+        expected[i] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+    }
+    auto shown = [&] {
+        std::vector<Uint32> pixels(640 * 480);
+        SDL_RenderSetLogicalSize(window_->renderer, 0, 0);
+        EXPECT_EQ(SDL_RenderReadPixels(window_->renderer, nullptr, SDL_PIXELFORMAT_RGB888,
+                                       pixels.data(), 640 * 4),
+                  0);
+        SDL_RenderSetLogicalSize(window_->renderer, 640, 480);
+        int wrong = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) wrong += (pixels[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF);
+        return wrong;
+    };
+    // All at once, and in narrow odd pieces (the ends of rows).
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{640, 480}, Case{13, 7}, Case{1, 480}}) {
+        RECT clear{origin_.x, origin_.y, origin_.x + 640, origin_.y + 480};
+        DDBLTFX fx;
+        fx.dwFillColor = 0;
+        ASSERT_EQ(primary_->Blt(&clear, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx), DD_OK);
+        for (int y = 0; y < 480; y += c.height)
+            for (int x = 0; x < 640; x += c.width) {
+                RECT from{x, y, std::min(x + c.width, 640), std::min(y + c.height, 480)};
+                RECT to{origin_.x + from.left, origin_.y + from.top, origin_.x + from.right,
+                        origin_.y + from.bottom};
+                ASSERT_EQ(primary_->Blt(&to, back, &from, DDBLT_WAIT, nullptr), DD_OK);
+            }
+        FlushPresentation();
+        EXPECT_EQ(shown(), 0) << c.width << "x" << c.height;
+    }
+    // Scaled, the same colours.
+    SDL_SetWindowSize(window_->window, 1280, 960);
+    RepaintPresentationWindow(window_);
+    FlushPresentation();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_->window, &width, &height);
+    std::vector<Uint32> big(static_cast<std::size_t>(width) * height);
+    SDL_RenderSetLogicalSize(window_->renderer, 0, 0);
+    ASSERT_EQ(SDL_RenderReadPixels(window_->renderer, nullptr, SDL_PIXELFORMAT_RGB888, big.data(),
+                                   width * 4),
+              0);
+    SDL_RenderSetLogicalSize(window_->renderer, 640, 480);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            wrong += (big[static_cast<std::size_t>(2 * y + 1) * width + 2 * x + 1] & 0xFFFFFF) !=
+                     (expected[static_cast<std::size_t>(y) * 640 + x] & 0xFFFFFF);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(ShownPrimaryTest, PixelsDrawnOnAnotherThreadAreShownByTheWindowsThread) {
