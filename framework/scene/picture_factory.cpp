@@ -93,6 +93,9 @@ RefPtr<ClockedVideoPicture> OpenNamedClip(const char* name, bool loop, int kind,
     auto clip = MakeRef<ClockedVideoPicture>(name, loop, kind == 2, kind, clipParameter);
     if (!clip->Movie()) return nullptr;
     clip->SetName(name);
+    // The key pixel is the first frame's: a surface nothing was decoded
+    // into yet holds no colour of the clip.
+    clip->Decoder().Rewind();
     SetColorKeyFromPixel(key, *clip);
     return clip;
 }

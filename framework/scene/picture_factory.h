@@ -24,7 +24,8 @@ RefPtr<BitmapPicture> LoadKeyedPicture(const char* name, int kind, POINT key);
 // (any other extension); without an extension the bitmap first, then the clip.
 RefPtr<SurfacePicture> OpenPicture(int kind, const char* name, int clipParameter);
 RefPtr<SurfacePicture> OpenKeyedPicture(int kind, const char* name, POINT key, int clipParameter);
-// A clip named after its file, keyed from the key point; not started.
+// A clip named after its file, keyed from the key point of its first
+// frame; not started (its soundtrack does not play).
 RefPtr<ClockedVideoPicture> OpenNamedClip(const char* name, bool loop, int kind, POINT key,
                                           int clipParameter);
 

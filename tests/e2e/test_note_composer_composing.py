@@ -1,12 +1,7 @@
 """The note composer behind Music, a composed melody: on the empty 4/4 page
 of the second tree the child drags four quarter notes (C, D, E, F) from the
 quarter-note button onto the staff, the full measure gets its bar line and
-Play sings the four notes.
-
-Known fault, mended elsewhere: the program's pointer drops a shape an
-activity sets back to 0 after one frame, so the carried note is lost before
-it is dropped. While the pointer does not carry the note, the test is
-skipped (exit 77) with a message naming the fault."""
+Play sings the four notes. While a note is carried, the pointer shows it."""
 import sys
 import time
 
@@ -20,7 +15,6 @@ FIRST_STAFF = (50, 75, 615, 180)
 QUARTER_BUTTON = (161, 32)
 CARRIED = (208, 0, 0)  # the red note pointer
 TREE_NEW, PLAY, MENU = (130, 445), (401, 447), (315, 452)
-KNOWN_FAULT = "the program's pointer drops the note shape after one frame"
 
 
 def ink(image):
@@ -56,12 +50,8 @@ def test(s):
 
     melody = [13, 12, 11, 10]  # C4 D4 E4 F4
     for n, pitch in enumerate(melody):
-        carried = drag_note(s, pitch, 300 + 30 * n)
-        if not carried and n == 0:
-            s.screenshot("not-carried")
-            return False
-        if not carried:
-            raise e.Failure("note %d was not carried" % n)
+        if not drag_note(s, pitch, 300 + 30 * n):
+            raise e.Failure("the pointer did not carry note %d" % n)
     composed = s.wait_until(lambda i: ink(i) > before + 150, "the four notes and the bar line", timeout=5)
     s.screenshot("composed")
     if composed.count((0, 0, 0), 30, (60 + 4 * 36, TOP + 40, 60 + 4 * 36 + 12, TOP + 96)) < 40:
@@ -86,19 +76,15 @@ def test(s):
     s.click(*MENU)
     s.wait_until(lambda i: e.colour_near(i, 505, 440, (198, 40, 40), 40), "the Music menu again", timeout=30)
     m.check_missing(s)
-    return True
 
 
 def main():
     try:
         with e.Session("test_note_composer_composing") as session:
-            played = test(session)
+            test(session)
     except e.Failure as failure:
         sys.stderr.write("FAILED: %s\n" % failure)
         sys.exit(1)
-    if not played:
-        print("SKIPPED (expected to fail, known fault): %s" % KNOWN_FAULT)
-        sys.exit(77)
     print("passed")
 
 

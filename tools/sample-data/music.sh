@@ -299,15 +299,17 @@ for t in 0 1 2 3; do
     -interline-spacing -8 -annotate +0+0 "${label[$t]}"
 done
 bmp24 $g/wskaznik.bmp -size 30x24 xc:magenta +antialias -fill "#0077b6" -draw "polygon 2,2 28,2 15,22"
-# Buttons: the notes and rests, the time signatures, play, stop, clear, undo, trees.
+# Buttons: the notes and rests, the time signatures, play, stop, clear, undo,
+# trees. A symbol is laid on its button without its magenta key, which would
+# otherwise punch a see-through hole, not pressable, into the button.
 for k in 0 1 2 3; do
   for f in 0 1 2; do
     ring=(white yellow "#ff9f1c")
     convert -size 55x55 xc:magenta +antialias -fill "#fefae0" -stroke "${ring[$f]}" -strokewidth 4 \
-      -draw "roundrectangle 2,2 52,52 10,10" "$out/$g/nuta${kinds[$k]}_3.bmp" -geometry +10-4 -composite \
+      -draw "roundrectangle 2,2 52,52 10,10" \( "$out/$g/nuta${kinds[$k]}_3.bmp" -transparent magenta \) -geometry +10-4 -composite \
       -type TrueColor BMP3:"$out/$g/przyciski/1_${kinds[$k]}_0$f.bmp"
     convert -size 55x55 xc:magenta +antialias -fill "#fefae0" -stroke "${ring[$f]}" -strokewidth 4 \
-      -draw "roundrectangle 2,2 52,52 10,10" "$out/$g/pauza${kinds[$k]}.bmp" -geometry +10-4 -composite \
+      -draw "roundrectangle 2,2 52,52 10,10" \( "$out/$g/pauza${kinds[$k]}.bmp" -transparent magenta \) -geometry +10-4 -composite \
       -type TrueColor BMP3:"$out/$g/przyciski/pauza_1_${kinds[$k]}_0$f.bmp"
   done
 done

@@ -129,7 +129,11 @@ NutyScreen::NutyScreen(Registry& config, int width, int height)
       soundNames_(TextList(config, "\\TROVIK\\NUTY\\DzwiekiNames")),
       barLineY_(IntList(config, "\\TROVIK\\NUTY\\TaktLine")),
       noteCursors_(config.GetInt("\\TROVIK\\NUTY\\Cursor", 0)),
-      colourCursors_(config.GetInt("\\TROVIK\\MIX\\ColoursCount", 0)),
+      // The colour pointers follow the note pointers only when the pointer
+      // was made with them.
+      colourCursors_(config.GetInt("\\TROVIK\\MIX\\Cursor", 0)
+                         ? config.GetInt("\\TROVIK\\MIX\\ColoursCount", 0)
+                         : 0),
       setupMode_(config.GetInt("\\TROVIK\\NUTY\\SetupMode", 0) != 0) {
     const std::vector<POINT> at = PointList(config, "\\TROVIK\\NUTY\\Taktowanie");
     for (std::size_t i = 0; i < 3 && i < at.size(); ++i) {

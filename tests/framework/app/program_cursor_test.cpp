@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/config/config_text.h"
+#include "engine/display/surface.h"
+#include "engine/pictures/surface_picture.h"
 #include "framework/scene/offset_picture.h"
+#include "tests/framework/scene/asset_fixtures.h"
 
 namespace {
 
@@ -146,6 +149,45 @@ TEST(ProgramCursor, TheConfigurationChoosesTheShapes) {
         EXPECT_EQ(arrow->Offset().y, 21);
         cursor->Draw();
         EXPECT_TRUE(cursor->IsReady());
+    }
+}
+
+// A blue disc on magenta, the colour of the key pixel (0, 0).
+uint32_t Disc(int x, int y) {
+    const int dx = x - 16, dy = y - 16;
+    return dx * dx + dy * dy < 100 ? 0x0000FF : 0xFF00FF;
+}
+
+using ProgramCursorFiles = AssetTest;
+
+TEST_F(ProgramCursorFiles, ThePointersClipsAreSeeThroughWhereTheirKeyPixelsColourIs) {
+    struct Case {
+        const char* file;
+        AvCodec codec;
+        int shape;
+    };
+    const Case cases[] = {
+        {"avi/common/cursor02.av", AvCodec::Cinepak, 2},
+        {"avi/common/cursor03.av", AvCodec::Uncompressed, 3},
+        {"avi/common/cursor04.av", AvCodec::MsVideo1, 4},
+    };
+    for (const Case& c : cases) WriteFilm(c.file, 32, 32, 4, Disc, c.codec);
+    Registry config;
+    RefPtr<ProgramCursor> cursor = MakeProgramCursor(config, 640, 480);
+    const RefPtr<FrameList>& shapes = dynamic_cast<MultiCursor&>(*cursor).Shapes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        cursor->SetShape(c.shape);
+        cursor->Draw();
+        auto* shifted = dynamic_cast<OffsetPicture*>(shapes->GetFrame(c.shape).get());
+        ASSERT_NE(shifted, nullptr);
+        auto* clip = dynamic_cast<SurfacePicture*>(shifted->Wrapped().get());
+        ASSERT_NE(clip, nullptr);
+        ASSERT_NE(clip->GetSurface(), nullptr);
+        const DWORD corner = ReadRawSurfacePixel(*clip->GetSurface(), POINT{0, 0});
+        const DWORD disc = ReadRawSurfacePixel(*clip->GetSurface(), POINT{16, 16});
+        ASSERT_NE(corner, disc);
+        EXPECT_EQ(clip->ColourKey(), static_cast<long>(corner));
     }
 }
 

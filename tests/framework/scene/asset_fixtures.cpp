@@ -108,6 +108,26 @@ void AssetTest::WriteFilm(const std::string& path, int width, int height, int fr
     WriteFile(path, WriteAvMovie(movie));
 }
 
+void AssetTest::WriteFilm(const std::string& path, int width, int height, int frames,
+                          const RgbFunction& rgb, AvCodec codec) {
+    std::vector<uint8_t> frame;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = rgb(x, y);
+            frame.push_back(static_cast<uint8_t>(c >> 16));
+            frame.push_back(static_cast<uint8_t>(c >> 8));
+            frame.push_back(static_cast<uint8_t>(c));
+        }
+    }
+    AvMovie movie;
+    std::string error;
+    const std::vector<std::vector<uint8_t>> rgbFrames(static_cast<std::size_t>(frames), frame);
+    if (!EncodeAvVideo(codec, width, height, rgbFrames, 1, 15, movie, &error)) {
+        throw std::runtime_error("encoder: " + error);
+    }
+    WriteFile(path, WriteAvMovie(movie));
+}
+
 void AssetTest::WriteText(const std::string& path, const std::string& text) {
     WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }

@@ -14,6 +14,7 @@
 #include "engine/display/draw_engine.h"
 #include "engine/files/virtual_file_system.h"
 #include "platform/ddraw/ddraw.h"
+#include "tools/movie/av_writer.h"
 
 // 0xRRGGBB of a pixel.
 using RgbFunction = std::function<uint32_t(int x, int y)>;
@@ -27,6 +28,9 @@ protected:
     void WriteBmp(const std::string& path, int width, int height, const RgbFunction& rgb);
     // An uncompressed film of `frames` frames, each a plain colour, at path.
     void WriteFilm(const std::string& path, int width, int height, int frames);
+    // A film whose frames all show the picture, in the codec.
+    void WriteFilm(const std::string& path, int width, int height, int frames,
+                   const RgbFunction& rgb, AvCodec codec);
     void WriteText(const std::string& path, const std::string& text);
 
     IDirectDraw2* directDraw_ = nullptr;

@@ -104,6 +104,27 @@ TEST_F(PictureFactoryTest, NamedClipsCarryTheirFileNameAndLoopOnlyWhenAsked) {
     EXPECT_FALSE(OpenNamedClip("films\\none", true, 1, POINT{0, 0}, kClipReadAheadMs));
 }
 
+TEST_F(PictureFactoryTest, ANamedClipTakesItsKeyFromItsFirstFrame) {
+    WriteFilm("films/keyed.av", 4, 4, 3, Cornered, AvCodec::Uncompressed);
+    const struct {
+        POINT key;
+        POINT keyed;
+        POINT shown;
+    } cases[] = {{{0, 0}, {0, 0}, {1, 1}}, {{2, 2}, {1, 1}, {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.x);
+        RefPtr<ClockedVideoPicture> clip =
+            OpenNamedClip("films\\keyed", false, 2, c.key, kClipReadAheadMs);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->ColourKey(),
+                  static_cast<long>(ReadRawSurfacePixel(*clip->GetSurface(), c.keyed)));
+        EXPECT_NE(clip->ColourKey(),
+                  static_cast<long>(ReadRawSurfacePixel(*clip->GetSurface(), c.shown)));
+        EXPECT_TRUE(clip->IsTransparentAt(c.keyed));
+        EXPECT_FALSE(clip->IsTransparentAt(c.shown));
+    }
+}
+
 TEST_F(PictureFactoryTest, NumberedNamesHaveAtLeastTheGivenDigits) {
     const struct {
         int number, digits;

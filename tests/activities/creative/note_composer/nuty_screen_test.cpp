@@ -225,6 +225,36 @@ TEST_F(NutyTest, ANoteCarriedWithTheProgramsPointerStaysUntilItIsDropped) {
     EXPECT_EQ(pointer->GetShape(), 0);
 }
 
+TEST_F(NutyTest, EveryButtonCarriesItsOwnNotePointerWhateverTheColourPointers) {
+    // The program's shapes: arrow, second arrow, three clips, the note
+    // pointers (the one of type v is "nuta_kursor_0(7 - v)"), then the colour
+    // pointers, which exist only with "\TROVIK\MIX\Cursor".
+    const char* const mixes[] = {"", "[MIX] Cursor = 1 ColoursCount = 2",
+                                 "[MIX] Cursor = 0 ColoursCount = 2"};
+    for (const char* mix : mixes) {
+        SCOPED_TRACE(mix);
+        Config("[MIX] Cursor = 0 ColoursCount = 0");
+        Config(mix);
+        RefPtr<ProgramCursor> pointer = MakeProgramCursor(config_, 640, 480);
+        if (screen_) screen_->Stop();
+        Open();
+        for (int type = 0; type < kNoteTypeCount; ++type) {
+            SCOPED_TRACE(type);
+            screen_->LoadMelody(2);  // an empty page in 4/4
+            pointer->MoveTo(POINT{kNoteButton0.x + type * 40 + 5, kNoteButton0.y + 5});
+            CurrentScreen().OnMouseMove(*pointer);
+            CurrentScreen().OnLButtonDown(*pointer);
+            EXPECT_EQ(pointer->GetShape(), 5 + 7 - type);
+            pointer->MoveTo(POINT{300, PitchY(0, 4) + 25});
+            CurrentScreen().OnMouseMove(*pointer);
+            for (int frame = 0; frame < 3; ++frame) pointer->Draw();
+            CurrentScreen().OnLButtonUp(*pointer);
+            ASSERT_FALSE(screen_->Symbols().empty());
+            EXPECT_EQ(screen_->Symbols()[0]->Type(), type);
+        }
+    }
+}
+
 TEST_F(NutyTest, MeasuresAndBarLines) {
     struct Case {
         const char* what;
