@@ -220,16 +220,17 @@ TEST_F(FileStore, AFileWrittenBeforeStillLoads) {
     fs::create_directories(file_.parent_path());
     WriteFile(file_, stored);
     FileRegistryStore store(file_.string());
+    const RegistryContent content = store.Content();
     const RegistryStoreValue* score =
-        store.Content().FindValue(RegistryRoot::kCurrentUser, "Software\\Trovik\\Zaba", "00");
+        content.FindValue(RegistryRoot::kCurrentUser, "Software\\Trovik\\Zaba", "00");
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->data, std::string("Ola\0", 4));
     const RegistryStoreValue* path =
-        store.Content().FindValue(RegistryRoot::kLocalMachine, "Software\\Trovik", "Path");
+        content.FindValue(RegistryRoot::kLocalMachine, "Software\\Trovik", "Path");
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->data, std::string("C:\\GRY\0", 7));
     // Written again, the same content gives the same bytes.
-    EXPECT_EQ(EncodeRegistryFile(store.Content()), stored);
+    EXPECT_EQ(EncodeRegistryFile(content), stored);
     // The checksum is the common CRC-32: its check value, and nothing for no bytes.
     EXPECT_EQ(RegistryFileChecksum("123456789"), 0xCBF43926u);
     EXPECT_EQ(RegistryFileChecksum(""), 0u);
