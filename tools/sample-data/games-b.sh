@@ -1,5 +1,6 @@
 # Games B, a section menu (GAMES_B; entries in sample-data/games-b.vkz): the
-# password game, the yeti hunt, the tangram, the flip puzzles (both editions, the MENU screen).
+# password game, the yeti hunt, the crosswords (behind the film sequence), the tangram, the flip
+# puzzles (both editions, the MENU screen).
 # Folders: gfx\GAMES_B, wav\GAMES_B, gfx\HASLO, wav\haslo, gfx\TANGRAM, wav\TANGRAM, gfx\puzzle,
 # gfx\puzzleHi, avi\puzzle, wav\puzzle, gfx\hej, avi\hej, wav\hej, gfx\ho, avi\ho, wav\ho, gfx\yeti, wav\yeti; in gfx\menu
 # the MENU screen's own pictures, in wav\ the MENU screen's sounds (witam, hej, ho, exit,
@@ -337,3 +338,101 @@ say pl wav/yeti/powita.wav "Gdzieś tu ukrywa się yeti. Złap go!"
 noise wav/yeti/flash.wav 0.2
 say_ms en wav/yeti/yeti.wav "Yeti! Thank you for finding my things!"
 say pl wav/yeti/help.wav "Kliknij yeti, gdy wyjrzy zza skały."
+
+# --- Crossword (reached through the film sequence's second two-choice menu:
+# crossword 1 and crossword 2). Places are rows of 34-pixel cells: white
+# when empty, yellow when pointed at or chosen; a placed word shows its
+# letters on green. A word picture shows the thing, its word and an arrow
+# (across or down); pictures 01 and 02 normal and pointed at, 03 the word
+# written in the grid. Folders: gfx\cross, wav\cross, wav\gfx\cross (the
+# success animations' sounds), wav\menu\krzyz.wav,
+# and wav\common\uuu.wav (the refusal the crossword's places share).
+dirs gfx/cross/01/anim gfx/cross/02/anim wav/cross
+# The places' frames, every length 3 to 15 across (H) and down (V).
+for ((n = 3; n <= 15; n++)); do
+  hex=$(printf %x $n)
+  for f in 1 2; do
+    fill=(x white "#ffe66d")
+    cells=()
+    for ((k = 0; k < n; k++)); do cells+=(-draw "rectangle $((34 * k + 1)),1 $((34 * k + 32)),32"); done
+    convert -size $((34 * n))x34 xc:"#495057" -fill "${fill[$f]}" "${cells[@]}" "$scratch/place.bmp"
+    bmp8 "gfx/cross/H_$hex$f.bmp" "$scratch/place.bmp"
+    bmp8 "gfx/cross/V_$hex$f.bmp" "$scratch/place.bmp" -rotate 90
+  done
+done
+# cross_word LEVEL BASE WORD DIRECTION COLOUR: the word picture and the written word.
+cross_word() {
+  local l=$1 b=$2 word=$3 d=$4 c=$5 n=${#3} k f cells=() arrow
+  if [ "$d" = H ]; then arrow="polygon 138,28 150,28 150,20 162,32 150,44 150,36 138,36"
+  else arrow="polygon 145,14 155,14 155,30 163,30 150,46 137,30 145,30"; fi
+  for f in 1 2; do
+    stroke=(x white "#ffd60a")
+    bmp24 "gfx/cross/$l/${b}0$f.bmp" -size 170x64 xc:magenta +antialias -fill "$c" -stroke "${stroke[$f]}" \
+      -strokewidth 4 -draw "roundrectangle 3,3 166,60 12,12" -stroke none -fill white -draw "circle 32,32 32,12" \
+      -fill "$c" -font "$font" -pointsize 22 -draw "text 22,41 '${word:0:1}'" -fill white -pointsize 20 \
+      -draw "text 58,40 '$word'" -draw "$arrow"
+  done
+  for ((k = 0; k < n; k++)); do
+    cells+=(-fill "#b7e4c7" -draw "rectangle $((34 * k + 1)),1 $((34 * k + 32)),32"
+      -fill "#1b4332" -draw "text $((34 * k + 9)),26 '${word:$k:1}'")
+  done
+  convert -size $((34 * n))x34 xc:magenta +antialias -font "$font" -pointsize 22 "${cells[@]}" "$scratch/word.bmp"
+  if [ "$d" = H ]; then bmprle "gfx/cross/$l/${b}03.bmp" "$scratch/word.bmp"
+  else
+    # Down: the cells one under another, each letter upright.
+    cells=()
+    for ((k = 0; k < n; k++)); do
+      cells+=(-fill "#b7e4c7" -draw "rectangle 1,$((34 * k + 1)) 32,$((34 * k + 32))"
+        -fill "#1b4332" -draw "text 9,$((34 * k + 26)) '${word:$k:1}'")
+    done
+    bmprle "gfx/cross/$l/${b}03.bmp" -size 34x$((34 * n)) xc:magenta +antialias -font "$font" -pointsize 22 "${cells[@]}"
+  fi
+}
+# cross_level LEVEL TITLE SKY MUSIC SUCCESS-X SUCCESS-Y ORIGIN-X ORIGIN-Y, then
+# per word "column row direction word base colour"; the word pictures stand
+# in a column on the right.
+cross_level() {
+  local l=$1 title=$2 sky=$3 music=$4 sx=$5 sy=$6 ox=$7 oy=$8 i=0 column row d word base colour
+  shift 8
+  bmp24 "gfx/cross/$l/back.bmp" -size 640x400 gradient:"$sky-#ffffff" -font "$font" -pointsize 28 \
+    -fill "#1d3557" -annotate +20+36 "$title"
+  { echo "$music"; echo "$sx $sy"; echo "$ox $oy"; } >"$out/gfx/cross/$l/load.txt"
+  for w in "$@"; do
+    read -r column row d word base colour <<<"$w"
+    cross_word "$l" "$base" "$word" "$d" "$colour"
+    printf '%s %s %s %s %s %s %s\n' "$column" "$row" "$d" "$word" "$base" 455 $((20 + 76 * i)) >>"$out/gfx/cross/$l/load.txt"
+    i=$((i + 1))
+  done
+  # The success: a star growing and turning, with a cheer at its first frame.
+  local r k a p
+  for r in 0 1 2 3; do
+    p=""
+    for ((k = 0; k < 10; k++)); do
+      a=$((36 * k + 12 * r)); local len=$(((k % 2 ? 28 : 70) * (7 + r) / 10))
+      p="$p $(awk -v a=$a -v l=$len 'BEGIN { printf "%d,%d", 80 + l * sin(a * 3.14159 / 180), 80 - l * cos(a * 3.14159 / 180) }')"
+    done
+    bmp24 "gfx/cross/$l/anim/star0$r.bmp" -size 160x160 xc:magenta +antialias -fill "#ffc300" -stroke "#e85d04" \
+      -strokewidth 4 -draw "polygon$p"
+  done
+  # Its sound is named relative to the frames' folder, and sounds live under wav\.
+  dirs "wav/gfx/cross/$l/anim"
+  say pl "wav/gfx/cross/$l/anim/hura.wav" "Brawo! Krzyżówka gotowa!"
+  # Block 0 is the rest (nothing shown), block 1 the success played three times.
+  printf '%s\n' 'frames = star , 0 , 4 , 2' 'anim speed = 8 anim_end' \
+    'anim speed = 8 loops = 3 sound = hura.wav start = 0 frames = 0 , 1 , 2 , 3 , 2 , 1 anim_end' \
+    >"$out/gfx/cross/$l/anim.txt"
+}
+cross_level 01 "Crossword 1" "#90e0ef" "cross\\muzyka1.wav" 120 220 60 70 \
+  "0 0 H CAT cat #e76f51" "0 0 V CUP cup #2a9d8f" "2 0 V TOP top #9b5de5" "0 2 H PUP pup #457b9d"
+cross_level 02 "Crossword 2" "#ffd6a5" "cross\\muzyka2.wav" 260 200 60 70 \
+  "0 1 H APPLE apple #c1121f" "1 1 V PEAR pear #6a994e" "3 1 V LEMON lemon #e9c46a" "0 4 H BROOM broom #8d6e63"
+bmp24 gfx/cross/back.bmp -size 640x80 gradient:"#264653-#2a9d8f"
+bmprle gfx/cross/help.bmp -size 640x400 xc:"#fefae0" -font "$font" -pointsize 26 -fill "#283618" -gravity center \
+  -annotate +0+0 "Click a picture, then the place\nwhere its word fits (or the place first).\nFill every place!"
+button3 gfx/cross/reset 96 50 "#e76f51" "Again" 20
+melody wav/cross/muzyka1.wav C4 E4 G4 E4 C4 E4 G4 C5
+melody wav/cross/muzyka2.wav G4 F4 E4 D4 C4 D4 E4 C4
+say_ima en wav/cross/reset.wav "Start again"
+say pl wav/cross/help.wav "Kliknij obrazek, a potem miejsce, gdzie pasuje jego słowo."
+say pl wav/menu/krzyz.wav "Krzyżówka"
+sox -q -n -r 22050 -c 1 -b 16 "$out/wav/common/uuu.wav" synth 0.5 sine 600-150 fade 0.01 0.5 0.1 vol 0.5
