@@ -1,5 +1,5 @@
 # Games B, a section menu (GAMES_B; entries in sample-data/games-b.vkz): the
-# password game, the yeti hunt, the crosswords (behind the film sequence), the tangram, the flip
+# password game, the yeti hunt, the ocean map, the crosswords (behind the film sequence), the tangram, the flip
 # puzzles (both editions, the MENU screen).
 # Folders: gfx\GAMES_B, wav\GAMES_B, gfx\HASLO, wav\haslo, gfx\TANGRAM, wav\TANGRAM, gfx\puzzle,
 # gfx\puzzleHi, avi\puzzle, wav\puzzle, gfx\hej, avi\hej, wav\hej, gfx\ho, avi\ho, wav\ho, gfx\yeti, wav\yeti; in gfx\menu
@@ -436,3 +436,101 @@ say_ima en wav/cross/reset.wav "Start again"
 say pl wav/cross/help.wav "Kliknij obrazek, a potem miejsce, gdzie pasuje jego słowo."
 say pl wav/menu/krzyz.wav "Krzyżówka"
 sox -q -n -r 22050 -c 1 -b 16 "$out/wav/common/uuu.wav" synth 0.5 sine 600-150 fade 0.01 0.5 0.1 vol 0.5
+
+# --- Ocean map (id 95, two levels): a sea of 16 x 10 cells of 40 pixels under
+# fog; the compass and the number stand on the open panel (cells "E") in the
+# top-right corner. The last buoy marks the treasure's cell. Directions:
+# 0 north, 1 east, 2 south, 3 west. Folders: gfx\ocean, wav\ocean, and
+# wav\common\clear.wav (the clear button's voice).
+dirs gfx/ocean/liczba gfx/ocean/gwiazda gfx/ocean/boja gfx/ocean/foog gfx/ocean/ludek wav/ocean
+# ocean_level N SEA: the map file from 10 rows of 16 letters, and the
+# background drawn from it (islands "E", rocks "K" under the fog).
+ocean_level() {
+  local n=$1 sea=$2 r c row draw=()
+  shift 2
+  : >"$out/gfx/ocean/ocean$n.txt"
+  for ((r = 0; r < 10; r++)); do
+    row=$1; shift
+    printf '%s\r\n' "$row" >>"$out/gfx/ocean/ocean$n.txt"
+    for ((c = 0; c < 16; c++)); do
+      case ${row:$c:1} in
+        E) draw+=(-fill "#e9c46a" -draw "rectangle $((40 * c)),$((40 * r)) $((40 * c + 39)),$((40 * r + 39))") ;;
+        K) draw+=(-fill "#6c757d" -draw "circle $((40 * c + 20)),$((40 * r + 22)) $((40 * c + 20)),$((40 * r + 6))") ;;
+      esac
+    done
+  done
+  bmp24 "gfx/ocean/back$n.bmp" -size 640x480 gradient:"$sea-#023e8a" "${draw[@]}" \
+    -fill "#fefae0" -draw "roundrectangle 522,2 637,157 12,12" -fill "#264653" -draw "rectangle 0,400 640,480"
+}
+ocean_level 01 "#48cae4" \
+  CCCCCCCCCCCCCEEE CCCEECCCCCCCCEEE CCCCCCCCCCCCCEEE CCCCCCCCCCCKCEEE CCCCKCCCCCCCCCCC \
+  CCCCCCCCCCCCCCCC CCSCCCCCCEECCCCC CCECCCCCKCECCKCC CCCCCCCCCCCCCCCC CCCCCCCCCCCCCCCC
+ocean_level 02 "#90e0ef" \
+  CCCCCCCCCCCCCEEE CCCCCCCCCCCCCEEE CKCCCCCCCCCCCEEE CCCCCEECCCCCCEEE CCCCCEECCCCCCCCC \
+  CCCCCCCCCCCCCCCC CCCKCCCCCCCCCKCC CCCCCCCCCCEECCCC CCCCCCCCCCCCSCCC CCCCCCCCCCCCCCCC
+# The fog: frame 0 covers the cell, each next one opens a wider hole, 11 is open.
+for k in 0 1 2 3 4 5 6 7 8 9 10 11; do
+  if [ $k = 11 ]; then bmp8 "gfx/ocean/foog/a$k.bmp" -size 40x40 xc:magenta
+  else
+    hole=(); [ $k -gt 0 ] && hole=(-fill magenta -draw "circle 20,20 20,$((20 - 2 * k))")
+    bmp8 "gfx/ocean/foog/a$k.bmp" -size 40x40 xc:"#dfe7ec" +antialias -fill "#c9d6de" -draw "circle 12,14 12,4" \
+      -draw "circle 28,26 28,16" "${hole[@]}" -fill magenta -draw "point 0,0"
+  fi
+done
+for d in 0 1 2 3 4; do
+  tip=("polygon 50,8 38,40 62,40" "polygon 92,50 60,38 60,62" "polygon 50,92 38,60 62,60" "polygon 8,50 40,38 40,62" "")
+  arrow=(); [ $d -lt 4 ] && arrow=(-fill "#d00000" -draw "${tip[$d]}")
+  bmprle "gfx/ocean/gwiazda/0$d.bmp" -size 100x100 xc:magenta +antialias -fill "#1d3557" \
+    -draw "polygon 50,4 58,42 96,50 58,58 50,96 42,58 4,50 42,42" -fill "#a8dadc" -draw "circle 50,50 50,38" "${arrow[@]}"
+done
+for d in 0 1 2 3 4 5 6 7 8; do
+  bmp24 "gfx/ocean/liczba/0$d.bmp" -size 40x40 xc:magenta -fill white -draw "circle 20,20 20,2" -font "$font" \
+    -pointsize 28 -fill "#1d3557" -gravity center -annotate +0+0 "$d"
+done
+for f in 0 1 2; do
+  colour=("#e63946" "#adb5bd" "#2a9d8f")
+  bmp24 "gfx/ocean/boja/boja0$f.bmp" -size 40x40 xc:magenta +antialias -fill "${colour[$f]}" -stroke white \
+    -strokewidth 2 -draw "polygon 20,4 32,30 8,30" -fill "#212529" -stroke none -draw "rectangle 8,30 32,36"
+done
+bmp24 gfx/ocean/skarb.bmp -size 40x40 xc:magenta -fill "#8b5a2b" -draw "rectangle 4,14 35,35" -fill "#ffc300" \
+  -draw "rectangle 4,20 35,23" -draw "rectangle 18,18 22,27"
+frames=()
+for f in 0 1 2 3 4 5 6 7 8 9 10 11; do
+  convert -size 40x40 xc:magenta -fill "#8b5a2b" -draw "rectangle 4,$((14 + f)) 35,35" -fill "#ffc300" \
+    -draw "circle 20,$((16 - f / 2)) 20,$((16 - f / 2 - 2 - f))" -type TrueColor BMP3:"$scratch/skarb$f.bmp"
+  frames+=("$scratch/skarb$f.bmp")
+done
+film gfx/ocean/skarb.av cinepak 8 "${frames[@]}"
+# The sailor, a red shirt under a white cap, looking the way he goes: 00
+# down, 01 up, 02 left, 03 right.
+eyes=("16,14 24,14" "" "12,12" "28,12")
+for d in 0 1 2 3; do
+  frames=()
+  for f in 0 1 2 3; do
+    e=(); for p in ${eyes[$d]}; do e+=(-draw "circle ${p%,*},${p#*,} ${p%,*},$((${p#*,} + 2))"); done
+    convert -size 40x40 xc:magenta +antialias -fill "#d62828" -draw "rectangle 10,20 30,$((34 + f % 2))" \
+      -fill "#ffddd2" -draw "circle 20,13 20,4" -fill white -draw "rectangle 11,2 29,6" -fill black "${e[@]}" \
+      -type TrueColor BMP3:"$scratch/l$f.bmp"
+    frames+=("$scratch/l$f.bmp")
+  done
+  codec=msvideo1; [ $d = 1 ] && codec=raw
+  film "gfx/ocean/ludek/0$d.av" $codec 8 "${frames[@]}"
+done
+for f in 0 1 2; do
+  stroke=(white yellow "#ff9f1c")
+  bmp24 "gfx/ocean/clear0$f.bmp" -size 80x56 xc:magenta +antialias -fill "#0077b6" -stroke "${stroke[$f]}" \
+    -strokewidth 4 -draw "roundrectangle 3,3 76,52 12,12" -stroke none -font "$font" -pointsize 18 -fill white \
+    -gravity center -annotate +0+0 "Again"
+done
+numbers=(zero jeden dwa trzy cztery pięć sześć siedem osiem)
+for d in 0 1 2 3 4 5 6 7 8; do say pl "wav/ocean/0$d.wav" "${numbers[$d]}"; done
+say pl wav/ocean/na.wav "pola na"
+ways=(północ wschód południe zachód)
+for d in 0 1 2 3; do say_ima pl "wav/ocean/kier0$d.wav" "${ways[$d]}"; done
+say pl wav/ocean/brawo1.wav "Brawo! Skarb!"
+say_ms en wav/ocean/brawo2.wav "Treasure! Well done!"
+say pl wav/ocean/brawo3.wav "Hura, znalazłeś skarb!"
+say pl wav/ocean/help.wav "Płyń strzałkami albo myszą. Gwiazda pokazuje drogę do następnej boi."
+say en wav/common/clear.wav "Start again"
+tone wav/ocean/next.wav 660 0.15
+tone wav/ocean/prev.wav 440 0.15
