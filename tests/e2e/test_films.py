@@ -1,7 +1,8 @@
 """The films behind Music: a film with its soundtrack and subtitles that
 follow its frames, the switch hiding and showing them; when it ends, the
 film sequence: the first film, the two-choice menu whose Film button goes
-on to the second film, and after it the menu again."""
+on to the second film, the second two-choice menu (the crosswords) whose
+Film button goes on to the third film, and after it the menu again."""
 import time
 
 import music_helpers as m
@@ -10,8 +11,8 @@ import trovik_e2e as e
 FILM = (160, 120, 480, 360)
 SUBTITLES = (30, 0, 590, 40)
 WHITE = (255, 255, 255)
-SKIES = [(72, 202, 228), (255, 158, 0), (123, 44, 191)]
-PITCHES = [523, 659, 784]
+SKIES = [(72, 202, 228), (255, 158, 0), (123, 44, 191), (2, 62, 138)]
+PITCHES = [523, 659, 784, 880]
 SWITCH = (240, 460)
 SWITCH_ON, SWITCH_OFF = (45, 106, 79), (108, 117, 125)
 MENU2_FILM = (262, 420)
@@ -66,6 +67,11 @@ def test(s):
     s.click(*MENU2_FILM)
     wait_film(s, 2, "the second film of the sequence")
     s.screenshot("film02")
+    s.wait_until(lambda i: i.find((232, 93, 4), 20, (215, 380, 310, 460)) is not None
+                 and i.find((67, 170, 139), 20, (320, 380, 415, 460)) is not None,
+                 "the crosswords' two-choice menu", timeout=30)
+    s.click(*MENU2_FILM)
+    wait_film(s, 3, "the third film of the sequence")
     s.wait_until(lambda i: e.colour_near(i, 505, 440, (198, 40, 40), 40), "the Music menu again", timeout=30)
     m.check_missing(s)
 

@@ -80,6 +80,11 @@ say pl wav/common/score.wav "Najlepsze wyniki"
 button3 gfx/common/clear 60 50 "#2a9d8f" "Again" 14
 say pl wav/common/repeat.wav "Jeszcze raz"
 
+# The check buttons' hover voice, the refusal and the start-again voice.
+say pl wav/common/sprawdz.wav "Sprawdź"
+sox -q -n -r 22050 -c 1 -b 16 "$out/wav/common/uuu.wav" synth 0.5 sine 600-150 fade 0.01 0.5 0.1 vol 0.5
+say en wav/common/clear.wav "Start again"
+
 # The page entries not yet filled in lead to (info screen "SOON").
 backdrop gfx/SOON/back.bmp "#546e7a" "#cfd8dc" "Coming soon" white 48 center
 conf '[\TROVIK\SOON]' 'ExitPos={275,400}' 'NoMusic=1'

@@ -1,5 +1,6 @@
 # Games B, a section menu (GAMES_B; entries in sample-data/games-b.vkz): the
-# password game, the yeti hunt, the tangram, the flip puzzles (both editions, the MENU screen).
+# password game, the yeti hunt, the ocean map, the crosswords (behind the film sequence), the tangram, the flip
+# puzzles (both editions, the MENU screen).
 # Folders: gfx\GAMES_B, wav\GAMES_B, gfx\HASLO, wav\haslo, gfx\TANGRAM, wav\TANGRAM, gfx\puzzle,
 # gfx\puzzleHi, avi\puzzle, wav\puzzle, gfx\hej, avi\hej, wav\hej, gfx\ho, avi\ho, wav\ho, gfx\yeti, wav\yeti; in gfx\menu
 # the MENU screen's own pictures, in wav\ the MENU screen's sounds (witam, hej, ho, exit,
@@ -337,3 +338,197 @@ say pl wav/yeti/powita.wav "Gdzieś tu ukrywa się yeti. Złap go!"
 noise wav/yeti/flash.wav 0.2
 say_ms en wav/yeti/yeti.wav "Yeti! Thank you for finding my things!"
 say pl wav/yeti/help.wav "Kliknij yeti, gdy wyjrzy zza skały."
+
+# --- Crossword (reached through the film sequence's second two-choice menu:
+# crossword 1 and crossword 2). Places are rows of 34-pixel cells: white
+# when empty, yellow when pointed at or chosen; a placed word shows its
+# letters on green. A word picture shows the thing, its word and an arrow
+# (across or down); pictures 01 and 02 normal and pointed at, 03 the word
+# written in the grid. Folders: gfx\cross, wav\cross, wav\gfx\cross (the
+# success animations' sounds), wav\menu\krzyz.wav,
+# and wav\common\uuu.wav (the refusal the crossword's places share).
+dirs gfx/cross/01/anim gfx/cross/02/anim wav/cross
+# The places' frames, every length 3 to 15 across (H) and down (V).
+for ((n = 3; n <= 15; n++)); do
+  hex=$(printf %x $n)
+  for f in 1 2; do
+    fill=(x white "#ffe66d")
+    cells=()
+    for ((k = 0; k < n; k++)); do cells+=(-draw "rectangle $((34 * k + 1)),1 $((34 * k + 32)),32"); done
+    convert -size $((34 * n))x34 xc:"#495057" -fill "${fill[$f]}" "${cells[@]}" "$scratch/place.bmp"
+    bmp8 "gfx/cross/H_$hex$f.bmp" "$scratch/place.bmp"
+    bmp8 "gfx/cross/V_$hex$f.bmp" "$scratch/place.bmp" -rotate 90
+  done
+done
+# cross_word LEVEL BASE WORD DIRECTION COLOUR: the word picture and the written word.
+cross_word() {
+  local l=$1 b=$2 word=$3 d=$4 c=$5 n=${#3} k f cells=() arrow
+  if [ "$d" = H ]; then arrow="polygon 138,28 150,28 150,20 162,32 150,44 150,36 138,36"
+  else arrow="polygon 145,14 155,14 155,30 163,30 150,46 137,30 145,30"; fi
+  for f in 1 2; do
+    stroke=(x white "#ffd60a")
+    bmp24 "gfx/cross/$l/${b}0$f.bmp" -size 170x64 xc:magenta +antialias -fill "$c" -stroke "${stroke[$f]}" \
+      -strokewidth 4 -draw "roundrectangle 3,3 166,60 12,12" -stroke none -fill white -draw "circle 32,32 32,12" \
+      -fill "$c" -font "$font" -pointsize 22 -draw "text 22,41 '${word:0:1}'" -fill white -pointsize 20 \
+      -draw "text 58,40 '$word'" -draw "$arrow"
+  done
+  for ((k = 0; k < n; k++)); do
+    cells+=(-fill "#b7e4c7" -draw "rectangle $((34 * k + 1)),1 $((34 * k + 32)),32"
+      -fill "#1b4332" -draw "text $((34 * k + 9)),26 '${word:$k:1}'")
+  done
+  convert -size $((34 * n))x34 xc:magenta +antialias -font "$font" -pointsize 22 "${cells[@]}" "$scratch/word.bmp"
+  if [ "$d" = H ]; then bmprle "gfx/cross/$l/${b}03.bmp" "$scratch/word.bmp"
+  else
+    # Down: the cells one under another, each letter upright.
+    cells=()
+    for ((k = 0; k < n; k++)); do
+      cells+=(-fill "#b7e4c7" -draw "rectangle 1,$((34 * k + 1)) 32,$((34 * k + 32))"
+        -fill "#1b4332" -draw "text 9,$((34 * k + 26)) '${word:$k:1}'")
+    done
+    bmprle "gfx/cross/$l/${b}03.bmp" -size 34x$((34 * n)) xc:magenta +antialias -font "$font" -pointsize 22 "${cells[@]}"
+  fi
+}
+# cross_level LEVEL TITLE SKY MUSIC SUCCESS-X SUCCESS-Y ORIGIN-X ORIGIN-Y, then
+# per word "column row direction word base colour"; the word pictures stand
+# in a column on the right.
+cross_level() {
+  local l=$1 title=$2 sky=$3 music=$4 sx=$5 sy=$6 ox=$7 oy=$8 i=0 column row d word base colour
+  shift 8
+  bmp24 "gfx/cross/$l/back.bmp" -size 640x400 gradient:"$sky-#ffffff" -font "$font" -pointsize 28 \
+    -fill "#1d3557" -annotate +20+36 "$title"
+  { echo "$music"; echo "$sx $sy"; echo "$ox $oy"; } >"$out/gfx/cross/$l/load.txt"
+  for w in "$@"; do
+    read -r column row d word base colour <<<"$w"
+    cross_word "$l" "$base" "$word" "$d" "$colour"
+    printf '%s %s %s %s %s %s %s\n' "$column" "$row" "$d" "$word" "$base" 455 $((20 + 76 * i)) >>"$out/gfx/cross/$l/load.txt"
+    i=$((i + 1))
+  done
+  # The success: a star growing and turning, with a cheer at its first frame.
+  local r k a p
+  for r in 0 1 2 3; do
+    p=""
+    for ((k = 0; k < 10; k++)); do
+      a=$((36 * k + 12 * r)); local len=$(((k % 2 ? 28 : 70) * (7 + r) / 10))
+      p="$p $(awk -v a=$a -v l=$len 'BEGIN { printf "%d,%d", 80 + l * sin(a * 3.14159 / 180), 80 - l * cos(a * 3.14159 / 180) }')"
+    done
+    bmp24 "gfx/cross/$l/anim/star0$r.bmp" -size 160x160 xc:magenta +antialias -fill "#ffc300" -stroke "#e85d04" \
+      -strokewidth 4 -draw "polygon$p"
+  done
+  # Its sound is named relative to the frames' folder, and sounds live under wav\.
+  dirs "wav/gfx/cross/$l/anim"
+  say pl "wav/gfx/cross/$l/anim/hura.wav" "Brawo! Krzyżówka gotowa!"
+  # Block 0 is the rest (nothing shown), block 1 the success played three times.
+  printf '%s\n' 'frames = star , 0 , 4 , 2' 'anim speed = 8 anim_end' \
+    'anim speed = 8 loops = 3 sound = hura.wav start = 0 frames = 0 , 1 , 2 , 3 , 2 , 1 anim_end' \
+    >"$out/gfx/cross/$l/anim.txt"
+}
+cross_level 01 "Crossword 1" "#90e0ef" "cross\\muzyka1.wav" 120 220 60 70 \
+  "0 0 H CAT cat #e76f51" "0 0 V CUP cup #2a9d8f" "2 0 V TOP top #9b5de5" "0 2 H PUP pup #457b9d"
+cross_level 02 "Crossword 2" "#ffd6a5" "cross\\muzyka2.wav" 260 200 60 70 \
+  "0 1 H APPLE apple #c1121f" "1 1 V PEAR pear #6a994e" "3 1 V LEMON lemon #e9c46a" "0 4 H BROOM broom #8d6e63"
+bmp24 gfx/cross/back.bmp -size 640x80 gradient:"#264653-#2a9d8f"
+bmprle gfx/cross/help.bmp -size 640x400 xc:"#fefae0" -font "$font" -pointsize 26 -fill "#283618" -gravity center \
+  -annotate +0+0 "Click a picture, then the place\nwhere its word fits (or the place first).\nFill every place!"
+button3 gfx/cross/reset 96 50 "#e76f51" "Again" 20
+melody wav/cross/muzyka1.wav C4 E4 G4 E4 C4 E4 G4 C5
+melody wav/cross/muzyka2.wav G4 F4 E4 D4 C4 D4 E4 C4
+say_ima en wav/cross/reset.wav "Start again"
+say pl wav/cross/help.wav "Kliknij obrazek, a potem miejsce, gdzie pasuje jego słowo."
+say pl wav/menu/krzyz.wav "Krzyżówka"
+
+# --- Ocean map (id 95, two levels): a sea of 16 x 10 cells of 40 pixels under
+# fog; the compass and the number stand on the open panel (cells "E") in the
+# top-right corner. The last buoy marks the treasure's cell. Directions:
+# 0 north, 1 east, 2 south, 3 west. Folders: gfx\ocean, wav\ocean, and
+# wav\common\clear.wav (the clear button's voice).
+dirs gfx/ocean/liczba gfx/ocean/gwiazda gfx/ocean/boja gfx/ocean/foog gfx/ocean/ludek wav/ocean
+# ocean_level N SEA: the map file from 10 rows of 16 letters, and the
+# background drawn from it (islands "E", rocks "K" under the fog).
+ocean_level() {
+  local n=$1 sea=$2 r c row draw=()
+  shift 2
+  : >"$out/gfx/ocean/ocean$n.txt"
+  for ((r = 0; r < 10; r++)); do
+    row=$1; shift
+    printf '%s\r\n' "$row" >>"$out/gfx/ocean/ocean$n.txt"
+    for ((c = 0; c < 16; c++)); do
+      case ${row:$c:1} in
+        E) draw+=(-fill "#e9c46a" -draw "rectangle $((40 * c)),$((40 * r)) $((40 * c + 39)),$((40 * r + 39))") ;;
+        K) draw+=(-fill "#6c757d" -draw "circle $((40 * c + 20)),$((40 * r + 22)) $((40 * c + 20)),$((40 * r + 6))") ;;
+      esac
+    done
+  done
+  bmp24 "gfx/ocean/back$n.bmp" -size 640x480 gradient:"$sea-#023e8a" "${draw[@]}" \
+    -fill "#fefae0" -draw "roundrectangle 522,2 637,157 12,12" -fill "#264653" -draw "rectangle 0,400 640,480"
+}
+ocean_level 01 "#48cae4" \
+  CCCCCCCCCCCCCEEE CCCEECCCCCCCCEEE CCCCCCCCCCCCCEEE CCCCCCCCCCCKCEEE CCCCKCCCCCCCCCCC \
+  CCCCCCCCCCCCCCCC CCSCCCCCCEECCCCC CCECCCCCKCECCKCC CCCCCCCCCCCCCCCC CCCCCCCCCCCCCCCC
+ocean_level 02 "#90e0ef" \
+  CCCCCCCCCCCCCEEE CCCCCCCCCCCCCEEE CKCCCCCCCCCCCEEE CCCCCEECCCCCCEEE CCCCCEECCCCCCCCC \
+  CCCCCCCCCCCCCCCC CCCKCCCCCCCCCKCC CCCCCCCCCCEECCCC CCCCCCCCCCCCSCCC CCCCCCCCCCCCCCCC
+# The fog: frame 0 covers the cell, each next one opens a wider hole, 11 is open.
+for k in 0 1 2 3 4 5 6 7 8 9 10 11; do
+  if [ $k = 11 ]; then bmp8 "gfx/ocean/foog/a$k.bmp" -size 40x40 xc:magenta
+  else
+    hole=(); [ $k -gt 0 ] && hole=(-fill magenta -draw "circle 20,20 20,$((20 - 2 * k))")
+    bmp8 "gfx/ocean/foog/a$k.bmp" -size 40x40 xc:"#dfe7ec" +antialias -fill "#c9d6de" -draw "circle 12,14 12,4" \
+      -draw "circle 28,26 28,16" "${hole[@]}" -fill magenta -draw "point 0,0"
+  fi
+done
+for d in 0 1 2 3 4; do
+  tip=("polygon 50,8 38,40 62,40" "polygon 92,50 60,38 60,62" "polygon 50,92 38,60 62,60" "polygon 8,50 40,38 40,62" "")
+  arrow=(); [ $d -lt 4 ] && arrow=(-fill "#d00000" -draw "${tip[$d]}")
+  bmprle "gfx/ocean/gwiazda/0$d.bmp" -size 100x100 xc:magenta +antialias -fill "#1d3557" \
+    -draw "polygon 50,4 58,42 96,50 58,58 50,96 42,58 4,50 42,42" -fill "#a8dadc" -draw "circle 50,50 50,38" "${arrow[@]}"
+done
+for d in 0 1 2 3 4 5 6 7 8; do
+  bmp24 "gfx/ocean/liczba/0$d.bmp" -size 40x40 xc:magenta -fill white -draw "circle 20,20 20,2" -font "$font" \
+    -pointsize 28 -fill "#1d3557" -gravity center -annotate +0+0 "$d"
+done
+for f in 0 1 2; do
+  colour=("#e63946" "#adb5bd" "#2a9d8f")
+  bmp24 "gfx/ocean/boja/boja0$f.bmp" -size 40x40 xc:magenta +antialias -fill "${colour[$f]}" -stroke white \
+    -strokewidth 2 -draw "polygon 20,4 32,30 8,30" -fill "#212529" -stroke none -draw "rectangle 8,30 32,36"
+done
+bmp24 gfx/ocean/skarb.bmp -size 40x40 xc:magenta -fill "#8b5a2b" -draw "rectangle 4,14 35,35" -fill "#ffc300" \
+  -draw "rectangle 4,20 35,23" -draw "rectangle 18,18 22,27"
+frames=()
+for f in 0 1 2 3 4 5 6 7 8 9 10 11; do
+  convert -size 40x40 xc:magenta -fill "#8b5a2b" -draw "rectangle 4,$((14 + f)) 35,35" -fill "#ffc300" \
+    -draw "circle 20,$((16 - f / 2)) 20,$((16 - f / 2 - 2 - f))" -type TrueColor BMP3:"$scratch/skarb$f.bmp"
+  frames+=("$scratch/skarb$f.bmp")
+done
+film gfx/ocean/skarb.av cinepak 8 "${frames[@]}"
+# The sailor, a red shirt under a white cap, looking the way he goes: 00
+# down, 01 up, 02 left, 03 right.
+eyes=("16,14 24,14" "" "12,12" "28,12")
+for d in 0 1 2 3; do
+  frames=()
+  for f in 0 1 2 3; do
+    e=(); for p in ${eyes[$d]}; do e+=(-draw "circle ${p%,*},${p#*,} ${p%,*},$((${p#*,} + 2))"); done
+    convert -size 40x40 xc:magenta +antialias -fill "#d62828" -draw "rectangle 10,20 30,$((34 + f % 2))" \
+      -fill "#ffddd2" -draw "circle 20,13 20,4" -fill white -draw "rectangle 11,2 29,6" -fill black "${e[@]}" \
+      -type TrueColor BMP3:"$scratch/l$f.bmp"
+    frames+=("$scratch/l$f.bmp")
+  done
+  codec=msvideo1; [ $d = 1 ] && codec=raw
+  film "gfx/ocean/ludek/0$d.av" $codec 8 "${frames[@]}"
+done
+for f in 0 1 2; do
+  stroke=(white yellow "#ff9f1c")
+  bmp24 "gfx/ocean/clear0$f.bmp" -size 80x56 xc:magenta +antialias -fill "#0077b6" -stroke "${stroke[$f]}" \
+    -strokewidth 4 -draw "roundrectangle 3,3 76,52 12,12" -stroke none -font "$font" -pointsize 18 -fill white \
+    -gravity center -annotate +0+0 "Again"
+done
+numbers=(zero jeden dwa trzy cztery pięć sześć siedem osiem)
+for d in 0 1 2 3 4 5 6 7 8; do say pl "wav/ocean/0$d.wav" "${numbers[$d]}"; done
+say pl wav/ocean/na.wav "pola na"
+ways=(północ wschód południe zachód)
+for d in 0 1 2 3; do say_ima pl "wav/ocean/kier0$d.wav" "${ways[$d]}"; done
+say pl wav/ocean/brawo1.wav "Brawo! Skarb!"
+say_ms en wav/ocean/brawo2.wav "Treasure! Well done!"
+say pl wav/ocean/brawo3.wav "Hura, znalazłeś skarb!"
+say pl wav/ocean/help.wav "Płyń strzałkami albo myszą. Gwiazda pokazuje drogę do następnej boi."
+tone wav/ocean/next.wav 660 0.15
+tone wav/ocean/prev.wav 440 0.15

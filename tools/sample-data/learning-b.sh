@@ -7,17 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 section_menu LEARN_B "Learning B" "#8338ec" "Counting" "Continents" "Square" "Frog" "Sets" "Clock"
 
-# The check buttons' hover voice (every check button speaks it); written
-# whole in one move, since other areas may make the same file.
-shared_sound() {  # FILE TEXT
-  [ -f "$out/$1" ] && return 0
-  mkdir -p "$(dirname "$out/$1")"
-  espeak-ng -v pl -s 160 -w "$scratch/shared.wav" "$2"
-  sox -q "$scratch/shared.wav" -r 22050 -c 1 -b 16 "$scratch/shared-out.wav"
-  mv -f "$scratch/shared-out.wav" "$out/$1"
-}
-shared_sound wav/common/sprawdz.wav "Sprawdź"
-
 # A check button's frames: blue, orange when wrong, green when right.
 #   check3 PREFIX
 check3() {

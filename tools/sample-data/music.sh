@@ -194,7 +194,8 @@ say pl $w/help.wav "Kliknij instrument. Przycisk Words pokazuje polskie słowo."
 # Three short films with soundtracks (a tone of each film's own pitch under
 # a spoken line) and subtitle files (frame numbers and lines, in the
 # program's code page): "song" (Cinepak) on its own screen, then the film
-# sequence: film01 (MS Video 1), the two-choice menu, film02 (raw).
+# sequence: film01 (MS Video 1), the two-choice menu, film02 (raw), the
+# second two-choice menu (the crosswords of Games B), film03 (Cinepak).
 # Folders: gfx\film, wav\film, avi\film, gfx\menu2 (and the two-choice
 # menu's voices wav\menu\film.wav, color.wav, pict.wav).
 dirs gfx/film wav/film avi/film gfx/menu2 wav/menu
@@ -234,6 +235,8 @@ scene film01 msvideo1 "#ff9e00" 659 "Pierwszy film." 16
 subtitles avi/film/01.txt 0 "Pierwszy film: świt" 8 "Słońce wschodzi."
 scene film02 raw "#7b2cbf" 784 "Drugi film." 16
 subtitles avi/film/02.txt 0 "Drugi film: zmierzch" 8 "Dobranoc!"
+scene film03 cinepak "#023e8a" 880 "Trzeci film." 16
+subtitles avi/film/03.txt 0 "Trzeci film: noc" 8 "Gwiazdy!"
 # The two-choice menu between the films: the menu, the next film, and two
 # activities (colouring, spot the difference).
 backdrop gfx/menu2/back.bmp "#10002b" "#5a189a" "What next?" white 44 center
