@@ -23,18 +23,6 @@ def wait_menu(s, what="the Creative menu again"):
                  timeout=30)
 
 
-def drag(s, start, end, steps=6):
-    """Presses at start, moves in steps to end and lets go there."""
-    s.move(*start)
-    s._xdotool("mousedown", 1)
-    e.time.sleep(0.08)
-    for k in range(1, steps + 1):
-        s.move(start[0] + (end[0] - start[0]) * k // steps, start[1] + (end[1] - start[1]) * k // steps)
-    e.time.sleep(0.08)
-    s._xdotool("mouseup", 1)
-    e.time.sleep(0.1)
-
-
 def _ppm_to_image(path):
     blob = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], stdout=subprocess.PIPE, check=True).stdout
     return e.Image.from_ppm(blob)
@@ -66,23 +54,6 @@ def printed_pages(s, resolution=50):
         e._convert([path, os.path.join(s.shots, "printed-%d.png" % (k + 1))])
         pages.append(_ppm_to_image(path))
     return pages
-
-
-def check_outcome(s, allowed=()):
-    """Sound was heard and the program asked for no file the world lacks
-    (but those whose names start with one of allowed)."""
-    if not s.sound_heard():
-        raise e.Failure("no sound reached the audio device")
-    def allowed_name(name):
-        name = name.upper()
-        for language in ("POLISH\\", "ENGLISH\\"):
-            if name.startswith(language):
-                name = name[len(language):]
-        return any(name.startswith(a.upper()) for a in allowed)
-
-    missing = [m for m in s.missing_files() if not allowed_name(m)]
-    if missing:
-        raise e.Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
 
 
 def type_text(s, text):

@@ -34,12 +34,6 @@ def to_games_menu(s, name, colour):
     return s.wait_until(lambda i: e.colour_near(i, 505, 440, EXIT_RED, 40), "the %s menu's entries" % name)
 
 
-def no_missing_files(s):
-    missing = s.missing_files()
-    if missing:
-        raise e.Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
-
-
 def sound_heard(s):
     if not s.sound_heard():
         raise e.Failure("no sound reached the audio device")

@@ -28,14 +28,6 @@ def enter(s, entry):
     s.click(x, y)
 
 
-def check_sound_and_files(s):
-    if not s.sound_heard():
-        raise e.Failure("no sound reached the audio device")
-    missing = s.missing_files()
-    if missing:
-        raise e.Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
-
-
 def click(s, x, y):
     """A click that may repeat the last one's place: `xdotool mousemove
     --sync` waits for a motion, and stays waiting when the pointer is already

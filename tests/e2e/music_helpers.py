@@ -68,12 +68,6 @@ def listen_for(s, pitches, what, timeout=5.0, threshold=0.3):
     raise e.Failure("heard none of the pitches of %s" % what)
 
 
-def check_missing(s):
-    missing = s.missing_files()
-    if missing:
-        raise e.Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
-
-
 def samples_between(s, start, end):
     with open(s.audio_file, "rb") as f:
         f.seek(start)

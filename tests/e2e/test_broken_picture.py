@@ -49,7 +49,7 @@ def test(s):
     s.wait_until(lambda i: e.colour_near(i, 20, 100, LEVEL_MENU, 20) and i.find((255, 0, 0), 24, (80, 120, 300, 300)),
                  "the level menu again", timeout=20)
     g.sound_heard(s)
-    g.no_missing_files(s)
+    s.check_files()
 
 
 e.main_test(test)

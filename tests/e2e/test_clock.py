@@ -60,7 +60,7 @@ def test(s):
     if not all(label_shown(shot, i) for i in range(3)):
         raise e.Failure("a right answer shows no time written out")
     h.back_to_menu(s)
-    h.check_outcome(s)
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -79,9 +79,8 @@ def test(s):
     s.screenshot("fish")
     s.click(390 + 45, 413 + 30)  # the menu
     c.wait_menu(s)
-    # The clear button's pictures and sound are not in the common folders
-    # yet; the end films are first looked for as pictures under gfx.
-    c.check_outcome(s, allowed=("GFX\\AVI\\WZORYKOLORY\\ANIM",))
+    # The end films are first looked for as pictures under gfx.
+    s.check_outcome(allowed=("GFX\\AVI\\WZORYKOLORY\\ANIM",))
 
 
 e.main_test(test)

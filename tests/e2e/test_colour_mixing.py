@@ -28,7 +28,7 @@ def shows_mix(image, field):
 
 def carry(s, pot, field):
     x, y = FIELDS[field]
-    c.drag(s, POTS[pot], (x + 80, y + 50), steps=8)
+    e.drag(s, POTS[pot], (x + 80, y + 50), steps=8)
     s.move(600, 440)  # the pointer off the fields
 
 
@@ -60,7 +60,7 @@ def test(s):
     s.wait_until(lambda i: i.find(FILM_YELLOW, 20, FILM) is None and colour_at_help(i), "the film stopped")
     s.click(466 + 45, 410 + 30)  # the menu
     c.wait_menu(s)
-    c.check_outcome(s)
+    s.check_outcome()
 
 
 def colour_at_help(image):

@@ -57,7 +57,7 @@ def test(s):
         x, y = printed(*where) if what != "the frame" else (int(x0 + where[0] * scale), int(y0 + where[1] * scale))
         if not e.colour_near(page, x, y, colour, 40):
             raise e.Failure("the diploma lacks %s at %d,%d: %s" % (what, x, y, page.pixel(x, y)))
-    c.check_outcome(s)
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -58,7 +58,7 @@ def test(s):
     s.wait_until(lambda i: e.colour_near(i, 20, 5, MENU_GREEN, 12), "the level menu again", timeout=30)
     s.click(390 + 45, 430 + 30)  # its menu button: the Creative menu
     c.wait_menu(s)
-    c.check_outcome(s)
+    s.check_outcome()
 
 
 e.main_test(test)

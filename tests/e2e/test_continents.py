@@ -54,7 +54,7 @@ def test(s):
     s.screenshot("all-found")
     s.wait_until(lambda i: e.colour_near(i, 320, 2, h.SECTION) and e.colour_near(i, 505, 440, (198, 40, 40), 40),
                  "the Learning B menu after the seventh continent", timeout=30)
-    h.check_outcome(s)
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -61,9 +61,9 @@ def test(s):
     s.click(CHECK[0] + 35, CHECK[1] + 30)
     h.wait_check(s, CHECK, h.CHECK_WRONG, "the check refusing an empty basket")
     for k in range(3):
-        h.drag(s, (110 + 50 * k + 20, 372 + 22), (260 + 50 * k, 220))
+        e.drag(s, (110 + 50 * k + 20, 372 + 22), (260 + 50 * k, 220))
     # One dropped outside every area goes back home.
-    h.drag(s, (110 + 50 * 3 + 20, 372 + 22), (560, 200))
+    e.drag(s, (110 + 50 * 3 + 20, 372 + 22), (560, 200))
     shot = s.screenshot("basket")
     if not e.colour_near(shot, 110 + 50 * 3 + 20, 372 + 22, (230, 57, 70), 30):
         raise e.Failure("an apple dropped outside the basket did not go home")
@@ -73,12 +73,12 @@ def test(s):
     exercise(s, 1)
     s.wait_until(lambda i: e.colour_near(i, 110 + 17, 372 + 20, (251, 133, 0), 30), "the fish")
     for k, (x, y) in enumerate(((190, 210), (230, 240), (200, 260), (420, 220), (480, 226))):
-        h.drag(s, (110 + 50 * k + 17, 372 + 20), (x, y))
+        e.drag(s, (110 + 50 * k + 17, 372 + 20), (x, y))
     s.screenshot("ponds")
     s.click(CHECK[0] + 35, CHECK[1] + 30)
     h.wait_check(s, CHECK, h.CHECK_RIGHT, "the check accepting five fish")
     h.back_to_menu(s)
-    h.check_outcome(s)
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -166,11 +166,7 @@ def test(s):
     s.click(*MENU2_FILM)
     wait_film(s, 3)
     s.wait_until(lambda i: e.colour_near(i, 505, 440, (198, 40, 40), 40), "the Games B menu again", timeout=30)
-    if not s.sound_heard():
-        raise e.Failure("no sound reached the audio device")
-    missing = s.missing_files()
-    if missing:
-        raise e.Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -55,7 +55,7 @@ def test(s):
     # The dinosaur menu's exit leads back to the main menu.
     la.click(s, *la.DINO_BUTTONS["exit"][1])
     s.wait_for_colour(e.MAIN_MENU["exit"], "the main menu", 20, timeout=30)
-    la.check_sound_and_files(s)
+    s.check_outcome()
 
 
 e.main_test(test)

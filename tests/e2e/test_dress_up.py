@@ -78,7 +78,7 @@ def test(s):
     s.click(465, 450)  # Menu
     s.wait_until(lambda i: e.colour_near(i, 320, 2, g.STORY), "the story menu again", timeout=30)
     g.sound_heard(s)
-    g.no_missing_files(s)
+    s.check_files()
 
 
 e.main_test(test)

@@ -122,7 +122,7 @@ def test(s):
     # The menu button ends the lessons: the dinosaur menu comes back.
     s.click(590, 450)
     la.dino_menu_shown(s)
-    la.check_sound_and_files(s)
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -112,7 +112,7 @@ def test(s):
     s.click(96 + 40, 429 + 25)
     s.wait_until(lambda i: e.colour_near(i, 320, 2, LEVEL_MENU, 20), "the level menu after level 2", timeout=30)
     h.back_to_menu(s, at=(390 + 45, 430 + 30))
-    h.check_outcome(s)
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -29,11 +29,7 @@ def test(s):
     s.compare_with_reference("about", s.screenshot("about"), 0.04)
     s.click(60, 440)
     s.wait_for_colour(e.MAIN_MENU["exit"], "the main menu again", 20)
-    if not s.sound_heard():
-        raise e.Failure("no sound reached the audio device")
-    missing = s.missing_files()
-    if missing:
-        raise e.Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -41,7 +41,7 @@ def test(s):
     g.walk_ball(s, PATH_2, "the second maze")
     finish(s, "the second maze")
     g.sound_heard(s)
-    g.no_missing_files(s)
+    s.check_files()
 
 
 e.main_test(test)

@@ -65,7 +65,7 @@ def test(s):
             if not e.colour_near(shot, cell(c, r)[0] - 18, cell(c, r)[1], SOLVED, 30):
                 raise e.Failure("board %d: the number at (%d, %d) is not shown" % (kind + 1, c, r))
     h.back_to_menu(s)
-    h.check_outcome(s)
+    s.check_outcome()
 
 
 e.main_test(test)

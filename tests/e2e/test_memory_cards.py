@@ -45,7 +45,7 @@ def test(s):
     s.click(320, 458)
     s.wait_until(lambda i: e.colour_near(i, 320, 2, CARDS_MENU), "the memory cards' menu", timeout=30)
     g.sound_heard(s)
-    g.no_missing_files(s)
+    s.check_files()
 
 
 e.main_test(test)

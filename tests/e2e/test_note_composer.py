@@ -61,7 +61,7 @@ def test(s):
 
     s.click(*MENU)
     s.wait_until(lambda i: e.colour_near(i, 505, 440, (198, 40, 40), 40), "the Music menu again", timeout=30)
-    m.check_missing(s)
+    s.check_files()
 
 
 e.main_test(test)

@@ -109,11 +109,7 @@ def test(s):
     s.screenshot("treasure2")
     s.wait_until(lambda i: e.colour_near(i, 505, 440, (198, 40, 40), 40), "the Games B menu after level 2",
                  timeout=30)
-    if not s.sound_heard():
-        raise e.Failure("no sound reached the audio device")
-    missing = s.missing_files()
-    if missing:
-        raise e.Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
+    s.check_outcome()
 
 
 e.main_test(test)

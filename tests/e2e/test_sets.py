@@ -17,7 +17,7 @@ def home(k):
 
 def place(s, targets):
     for k, target in targets.items():
-        h.drag(s, home(k), target)
+        e.drag(s, home(k), target)
 
 
 def check(s):
@@ -50,7 +50,7 @@ def test(s):
     h.wait_check(s, CHECK, h.CHECK_RIGHT, "the check accepting the three shapes")
     s.screenshot("second-right")
     h.back_to_menu(s)
-    h.check_outcome(s)
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -34,7 +34,7 @@ def test(s):
     s.wait_until(lambda i: e.colour_near(i, 76, 64, SECOND_SKY), "the second picture", timeout=30)
     s.screenshot("second")
     g.sound_heard(s)
-    g.no_missing_files(s)
+    s.check_files()
 
 
 e.main_test(test)

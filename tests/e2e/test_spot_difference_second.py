@@ -32,7 +32,7 @@ def test(s):
     s.click(445, 430)  # the level choice's Menu button, at (400, 400)
     s.wait_until(lambda i: e.colour_near(i, 320, 2, PICT_MENU), "the spot the difference menu", timeout=30)
     g.sound_heard(s)
-    g.no_missing_files(s)
+    s.check_files()
 
 
 e.main_test(test)

@@ -76,7 +76,7 @@ def test(s):
         raise e.Failure("the second timetable shows the first one's entries")
     s.click(390 + 45, 440 + 30)  # the menu
     c.wait_menu(s)
-    c.check_outcome(s)
+    s.check_outcome()
 
 
 e.main_test(test)

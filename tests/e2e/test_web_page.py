@@ -103,7 +103,7 @@ def test(s):
 
     s.click(*at(420 - 186 + 45, 300 - 56 + 30))  # the menu button
     c.wait_menu(s)
-    c.check_outcome(s)
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -68,7 +68,7 @@ def test(s):
     x, y = s.wait_for_colour((0, 121, 140), "the Menu button", 20, (250, 420, 500, 480))
     la.click(s, x, y)
     la.dino_menu_shown(s)
-    la.check_sound_and_files(s)
+    s.check_outcome()
 
 
 e.main_test(test)

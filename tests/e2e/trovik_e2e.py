@@ -27,6 +27,8 @@ REFERENCE = os.path.join(HERE, "reference")
 WIDTH, HEIGHT = 640, 480
 # Names without an extension are tried with each of these in turn.
 PICTURE_EXTENSIONS = (".jpg", ".jpeg", ".png", ".bmp", ".dib")
+# The language folders of the sample world.
+LANGUAGES = ("POLISH", "ENGLISH")
 # Reference pictures are kept this small.
 REFERENCE_SIZE = (160, 120)
 
@@ -374,8 +376,33 @@ class Session:
             if extension.lower() in PICTURE_EXTENSIONS and (
                     any(base + e.upper() in found for e in PICTURE_EXTENSIONS) or base == tail):
                 continue
+            # A file is looked for in the module's folder, then in the language's.
+            if any(language + "\\" + name.upper() in found for language in LANGUAGES):
+                continue
             missing.append(name)
         return sorted(set(missing))
+
+    def check_outcome(self, allowed=()):
+        """Sound reached the audio device, and the program asked for no file
+        the world lacks (see check_files)."""
+        if not self.sound_heard():
+            raise Failure("no sound reached the audio device")
+        self.check_files(allowed)
+
+    def check_files(self, allowed=()):
+        """The program asked for no file the world lacks but those whose
+        names (in any language's folder) start with one of allowed."""
+
+        def allowed_name(name):
+            name = name.upper()
+            for language in LANGUAGES:
+                if name.startswith(language + "\\"):
+                    name = name[len(language) + 1:]
+            return any(name.startswith(a.upper()) for a in allowed)
+
+        missing = [m for m in self.missing_files() if not allowed_name(m)]
+        if missing:
+            raise Failure("the program asked for files the world lacks: %s" % ", ".join(missing))
 
 
 # --- the sample world's way in ------------------------------------------------
@@ -407,6 +434,18 @@ def to_main_menu(session, language=POLISH):
     x, y = session.wait_for_colour(language, "the language button", 20)
     session.click(x, y)
     return session.wait_for_colour(MAIN_MENU["exit"], "the main menu", 20, timeout=30)
+
+
+def drag(session, start, end, steps=6):
+    """Presses at start, moves in steps to end and lets go there."""
+    session.move(*start)
+    session._xdotool("mousedown", 1)
+    time.sleep(0.08)
+    for k in range(1, steps + 1):
+        session.move(start[0] + (end[0] - start[0]) * k // steps, start[1] + (end[1] - start[1]) * k // steps)
+    time.sleep(0.08)
+    session._xdotool("mouseup", 1)
+    time.sleep(0.1)
 
 
 def choose(session, colour, what, tolerance=20, region=None, left=None):
