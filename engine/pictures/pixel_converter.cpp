@@ -5,10 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define TROVIK_X86_CONVERTERS 1
-#endif
+#include "platform/pixels/pack565.h"
 
 namespace {
 
@@ -108,127 +105,6 @@ class MaskConverter final : public PixelConverter {
     }
 };
 
-#ifdef TROVIK_X86_CONVERTERS
-// Converter 27 eight pixels at a time: byte shuffles put each pixel's red and
-// green into one 16-bit lane (red high) and its blue into another, and the
-// same masks and shifts as above apply per lane.
-__attribute__((target("ssse3"))) int Convert888To565Ssse3(uint8_t* d, const uint8_t* s, int count) {
-    // From the 16 bytes at s: pixels 0 to 4 (red and green), 0 to 5 (blue);
-    // from the 16 bytes at s + 8: the others.
-    const __m128i rg_low = _mm_setr_epi8(1, 2, 4, 5, 7, 8, 10, 11, 13, 14, -1, -1, -1, -1, -1, -1);
-    const __m128i rg_high =
-        _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, 9, 11, 12, 14, 15);
-    const __m128i b_low = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1);
-    const __m128i b_high =
-        _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 10, -1, 13, -1);
-    const __m128i red = _mm_set1_epi16(static_cast<short>(0xF800));
-    const __m128i green = _mm_set1_epi16(0x00FC);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i + 8));
-        const __m128i rg =
-            _mm_or_si128(_mm_shuffle_epi8(low, rg_low), _mm_shuffle_epi8(high, rg_high));
-        const __m128i b =
-            _mm_or_si128(_mm_shuffle_epi8(low, b_low), _mm_shuffle_epi8(high, b_high));
-        const __m128i pixels = _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(rg, red), _mm_slli_epi16(_mm_and_si128(rg, green), 3)),
-            _mm_srli_epi16(b, 3));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i), pixels);
-    }
-    return i;
-}
-
-// Sixteen bytes at each address, in the two halves of one register.
-__attribute__((target("avx2"))) inline __m256i LoadHalves(const uint8_t* first,
-                                                          const uint8_t* second) {
-    return _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1);
-}
-
-// The same sixteen pixels at a time, two groups of eight in the two halves.
-__attribute__((target("avx2"))) int Convert888To565Avx2(uint8_t* d, const uint8_t* s, int count) {
-    const __m256i rg_low =
-        _mm256_setr_epi8(1, 2, 4, 5, 7, 8, 10, 11, 13, 14, -1, -1, -1, -1, -1, -1, 1, 2, 4, 5, 7, 8,
-                         10, 11, 13, 14, -1, -1, -1, -1, -1, -1);
-    const __m256i rg_high =
-        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, 9, 11, 12, 14, 15, -1, -1, -1,
-                         -1, -1, -1, -1, -1, -1, -1, 8, 9, 11, 12, 14, 15);
-    const __m256i b_low =
-        _mm256_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1, 0, -1, 3, -1,
-                         6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1);
-    const __m256i b_high =
-        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 10, -1, 13, -1, -1, -1, -1,
-                         -1, -1, -1, -1, -1, -1, -1, -1, -1, 10, -1, 13, -1);
-    const __m256i red = _mm256_set1_epi16(static_cast<short>(0xF800));
-    const __m256i green = _mm256_set1_epi16(0x00FC);
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const uint8_t* p = s + 3 * i;
-        const __m256i low = LoadHalves(p, p + 24);
-        const __m256i high = LoadHalves(p + 8, p + 32);
-        const __m256i rg =
-            _mm256_or_si256(_mm256_shuffle_epi8(low, rg_low), _mm256_shuffle_epi8(high, rg_high));
-        const __m256i b =
-            _mm256_or_si256(_mm256_shuffle_epi8(low, b_low), _mm256_shuffle_epi8(high, b_high));
-        const __m256i pixels =
-            _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(rg, red),
-                                            _mm256_slli_epi16(_mm256_and_si256(rg, green), 3)),
-                            _mm256_srli_epi16(b, 3));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 2 * i), pixels);
-    }
-    return i + Convert888To565Ssse3(d + 2 * i, s + 3 * i, count - i);
-}
-
-// Byte orders for the permutations below: for pixel k of 32, its green and
-// red bytes (red high), and its blue byte.
-struct alignas(64) ByteOrder {
-    uint8_t bytes[64];
-};
-constexpr ByteOrder MakeOrder(int low, int high) {
-    ByteOrder order{};
-    for (int k = 0; k < 32; ++k) {
-        order.bytes[2 * k] = static_cast<uint8_t>(3 * k + low);
-        order.bytes[2 * k + 1] = static_cast<uint8_t>(high < 0 ? 0 : 3 * k + high);
-    }
-    return order;
-}
-constexpr ByteOrder kBgrGreenRedOrder = MakeOrder(1, 2);
-constexpr ByteOrder kBgrBlueOrder = MakeOrder(0, -1);
-
-// Thirty-two pixels a step: two-register byte permutations gather every
-// pixel's green and red, and its blue, from 96 bytes read without reaching
-// past them.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int Convert888To565Vbmi(uint8_t* d,
-                                                                               const uint8_t* s,
-                                                                               int count) {
-    const __m512i rg_order = _mm512_load_si512(kBgrGreenRedOrder.bytes);
-    const __m512i b_order = _mm512_load_si512(kBgrBlueOrder.bytes);
-    const __m512i red = _mm512_set1_epi16(static_cast<short>(0xF800));
-    const __m512i green = _mm512_set1_epi16(0x00FC);
-    const __mmask64 even = 0x5555555555555555ull;
-    int i = 0;
-    for (; i + 32 <= count; i += 32) {
-        const uint8_t* p = s + 3 * i;
-        const __m512i first = _mm512_loadu_si512(p);
-        const __m512i second = _mm512_maskz_loadu_epi8(0xFFFFFFFFull, p + 64);
-        const __m512i rg = _mm512_permutex2var_epi8(first, rg_order, second);
-        const __m512i b = _mm512_maskz_permutex2var_epi8(even, first, b_order, second);
-        const __m512i pixels =
-            _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(rg, red),
-                                            _mm512_slli_epi16(_mm512_and_si512(rg, green), 3)),
-                            _mm512_srli_epi16(b, 3));
-        _mm512_storeu_si512(d + 2 * i, pixels);
-    }
-    return i + Convert888To565Avx2(d + 2 * i, s + 3 * i, count - i);
-}
-
-const bool kHasVbmi = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
-#endif
-
 bool IsPalette8(const DibHeader& header) {
     return header.info.biBitCount == 8 && header.info.biCompression == BI_RGB;
 }
@@ -325,16 +201,7 @@ void MaskConverter<kLayout888, kLayout565>::ConvertRow(void* destination, const 
                                                        int count) const {
     const uint8_t* s = static_cast<const uint8_t*>(source);
     uint8_t* d = static_cast<uint8_t*>(destination);
-    int done = 0;
-#ifdef TROVIK_X86_CONVERTERS
-    if (kHasVbmi) {
-        done = Convert888To565Vbmi(d, s, count);
-    } else if (kHasAvx2) {
-        done = Convert888To565Avx2(d, s, count);
-    } else if (kHasSsse3) {
-        done = Convert888To565Ssse3(d, s, count);
-    }
-#endif
+    const int done = Pack24To565Vector(reinterpret_cast<uint16_t*>(d), s, count, false);
     for (int i = done; i < count; ++i) StorePixel<2>(d + 2 * i, Map(LoadPixel<3>(s + 3 * i)));
 }
 

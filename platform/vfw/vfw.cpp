@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/pixels/pack565.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
@@ -136,119 +138,8 @@ inline uint16_t Pack565(unsigned r, unsigned g, unsigned b) {
     return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
 }
 
-// Red-first 24-bit pixels into 5-6-5; each returns the pixels done. Byte
-// shuffles put a pixel's green and red into one 16-bit lane (red high) and
-// its blue into another; masks and shifts then pack them.
-#if defined(__x86_64__)
-__attribute__((target("ssse3"))) int Rgb24To565Ssse3(uint16_t* d, const uint8_t* s, int count) {
-    // Pixels 0 to 4 from the 16 bytes at s, 5 to 7 from the 16 bytes at s + 8.
-    const __m128i rg_low = _mm_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1);
-    const __m128i rg_high = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, 7, 11, 10, 14, 13);
-    const __m128i b_low = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i b_high = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15, -1);
-    const __m128i red = _mm_set1_epi16(static_cast<short>(0xF800));
-    const __m128i green = _mm_set1_epi16(0x00FC);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i + 8));
-        const __m128i rg = _mm_or_si128(_mm_shuffle_epi8(low, rg_low), _mm_shuffle_epi8(high, rg_high));
-        const __m128i b = _mm_or_si128(_mm_shuffle_epi8(low, b_low), _mm_shuffle_epi8(high, b_high));
-        const __m128i pixels = _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(rg, red), _mm_slli_epi16(_mm_and_si128(rg, green), 3)), _mm_srli_epi16(b, 3));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), pixels);
-    }
-    return i;
-}
-
-// Sixteen bytes at each address, in the two halves of one register.
-__attribute__((target("avx2"))) inline __m256i LoadHalves(const uint8_t* first, const uint8_t* second) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1);
-}
-
-// The same sixteen pixels a step, eight in each half.
-__attribute__((target("avx2"))) int Rgb24To565Avx2(uint16_t* d, const uint8_t* s, int count) {
-    const __m256i rg_low = _mm256_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1, 1, 0, 4, 3, 7,
-                                            6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1);
-    const __m256i rg_high = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, 7, 11, 10, 14, 13, -1, -1,
-                                             -1, -1, -1, -1, -1, -1, -1, -1, 8, 7, 11, 10, 14, 13);
-    const __m256i b_low = _mm256_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1, 2, -1, 5,
-                                           -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
-    const __m256i b_high = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15, -1, -1, -1,
-                                            -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15, -1);
-    const __m256i red = _mm256_set1_epi16(static_cast<short>(0xF800));
-    const __m256i green = _mm256_set1_epi16(0x00FC);
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const uint8_t* p = s + 3 * i;
-        const __m256i low = LoadHalves(p, p + 24);
-        const __m256i high = LoadHalves(p + 8, p + 32);
-        const __m256i rg = _mm256_or_si256(_mm256_shuffle_epi8(low, rg_low), _mm256_shuffle_epi8(high, rg_high));
-        const __m256i b = _mm256_or_si256(_mm256_shuffle_epi8(low, b_low), _mm256_shuffle_epi8(high, b_high));
-        const __m256i pixels = _mm256_or_si256(
-            _mm256_or_si256(_mm256_and_si256(rg, red), _mm256_slli_epi16(_mm256_and_si256(rg, green), 3)),
-            _mm256_srli_epi16(b, 3));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), pixels);
-    }
-    return i + Rgb24To565Ssse3(d + i, s + 3 * i, count - i);
-}
-
-// Byte orders for the permutations below: for pixel k of 32, its green and
-// red bytes (red high), and its blue byte.
-struct alignas(64) ByteOrder {
-    uint8_t bytes[64];
-};
-constexpr ByteOrder MakeOrder(int low, int high) {
-    ByteOrder order{};
-    for (int k = 0; k < 32; ++k) {
-        order.bytes[2 * k] = static_cast<uint8_t>(3 * k + low);
-        order.bytes[2 * k + 1] = static_cast<uint8_t>(high < 0 ? 0 : 3 * k + high);
-    }
-    return order;
-}
-constexpr ByteOrder kRgbGreenRedOrder = MakeOrder(1, 0);
-constexpr ByteOrder kRgbBlueOrder = MakeOrder(2, -1);
-
-// Thirty-two pixels a step: one two-register byte permutation gathers the
-// green and red of all of them, another their blue. The 96 bytes are read
-// without reaching past them.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int Rgb24To565Vbmi(uint16_t* d, const uint8_t* s,
-                                                                        int count) {
-    const __m512i rg_order = _mm512_load_si512(kRgbGreenRedOrder.bytes);
-    const __m512i b_order = _mm512_load_si512(kRgbBlueOrder.bytes);
-    const __m512i red = _mm512_set1_epi16(static_cast<short>(0xF800));
-    const __m512i green = _mm512_set1_epi16(0x00FC);
-    const __mmask64 even = 0x5555555555555555ull;
-    int i = 0;
-    for (; i + 32 <= count; i += 32) {
-        const uint8_t* p = s + 3 * i;
-        const __m512i first = _mm512_loadu_si512(p);
-        const __m512i second = _mm512_maskz_loadu_epi8(0xFFFFFFFFull, p + 64);
-        const __m512i rg = _mm512_permutex2var_epi8(first, rg_order, second);
-        const __m512i b = _mm512_maskz_permutex2var_epi8(even, first, b_order, second);
-        const __m512i pixels = _mm512_or_si512(
-            _mm512_or_si512(_mm512_and_si512(rg, red), _mm512_slli_epi16(_mm512_and_si512(rg, green), 3)),
-            _mm512_srli_epi16(b, 3));
-        _mm512_storeu_si512(d + i, pixels);
-    }
-    return i + Rgb24To565Avx2(d + i, s + 3 * i, count - i);
-}
-
-int Rgb24To565Fast(uint16_t* d, const uint8_t* s, int count) {
-    static const bool vbmi = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (vbmi) return Rgb24To565Vbmi(d, s, count);
-    if (avx2) return Rgb24To565Avx2(d, s, count);
-    return ssse3 ? Rgb24To565Ssse3(d, s, count) : 0;
-}
-#else
-int Rgb24To565Fast(uint16_t*, const uint8_t*, int) { return 0; }
-#endif
-
 void Rgb24To565(uint16_t* d, const uint8_t* s, int count) {
-    for (int x = Rgb24To565Fast(d, s, count); x < count; ++x) d[x] = Pack565(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
+    for (int x = Pack24To565Vector(d, s, count, true); x < count; ++x) d[x] = Pack565(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
 }
 
 void Bgr24To565(uint16_t* d, const uint8_t* s, int count) {
