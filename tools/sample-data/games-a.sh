@@ -1,11 +1,11 @@
 # Games A, behind the story menu (BAJKI_MENU, its seven entries in
 # sample-data/games-a.vkz): memory cards, spot the difference, the
 # labyrinth and the broken picture, each in two editions behind a section
-# menu of its own, and dress-up.
+# menu of its own, dress-up and the scenes.
 # Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, gfx\animkiHi, wav\animki, gfx\pict, wav\pict,
 # gfx\Lab, avi\Lab, wav\Lab, and the games' own menus gfx\ANIMKI_MENU, wav\ANIMKI_MENU,
 # gfx\PICT_MENU, wav\PICT_MENU, gfx\LAB_MENU, wav\LAB_MENU, gfx\pieces, avi\pieces, wav\pieces,
-# gfx\PIECES_MENU, wav\PIECES_MENU, gfx\szafa, wav\szafa; of the shared folders gfx\common\lista, latwe00, mistrz00,
+# gfx\PIECES_MENU, wav\PIECES_MENU, gfx\szafa, wav\szafa, gfx\scenki, wav\scenki, wav\gfx\scenki; of the shared folders gfx\common\lista, latwe00, mistrz00,
 # clear and wav\common\score.wav.
 source "$(dirname "$0")/lib.sh"
 dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict gfx/common wav/common
@@ -471,3 +471,89 @@ say_ima pl wav/szafa/szafa.wav "Ubierz ludzika. Przeciągnij ubrania z szafy."
 say pl wav/szafa/ok.wav "Pasuje!"
 say pl wav/szafa/zle.wav "Nie tutaj"
 say pl wav/szafa/help.wav "Przeciągnij czapkę, włosy, kurtkę, buty albo zabawkę na ludzika."
+
+# Scenes: two wide scenes (960 and 800 x 400) scrolled by pushing the
+# pointer against the screen's edge, over the strip of the bar. Each
+# load.txt places still pictures (a name with a dot, keyed by their
+# top-left pixel) and animated objects (an animation description
+# NAME.txt with its frames in NAME\): frame 0 rests, each further
+# animation plays once on a click. A record after "end" is never shown.
+# An animation's sound is named relative to its frame folder and found,
+# as every sound, under wav\: wav\gfx\scenki\NN\NAME\.
+dirs gfx/scenki/01/ball gfx/scenki/01/bird gfx/scenki/02/flower wav/scenki wav/gfx/scenki/01/ball \
+  wav/gfx/scenki/01/bird wav/gfx/scenki/02/flower
+bmprle gfx/scenki/back.bmp -size 640x80 gradient:"#6a994e-#386641"
+png gfx/scenki/help.png -size 640x400 xc:"#fefae0" -font "$font" -pointsize 28 -fill "#283618" -gravity center \
+  -annotate +0+0 "Click the ball, the bird and the flower.\nPush the pointer to the edge\nto look around."
+jpeg gfx/scenki/01/back.jpg -size 960x400 gradient:"#a2d2ff-#e0f4ff" +antialias -fill "#80b918" \
+  -draw "rectangle 0,300 959,399" -fill "#55a630" -draw "ellipse 250,310 200,40 0,360" \
+  -draw "ellipse 760,320 240,50 0,360" -fill "#7f4f24" -draw "rectangle 660,170 680,305" \
+  -fill "#2d6a4f" -draw "circle 670,150 670,95"
+png gfx/scenki/01/sun.png -size 80x80 xc:magenta +antialias -fill "#ffd000" -draw "circle 40,40 40,4"
+bmp24 gfx/scenki/01/flag.bmp -size 40x100 xc:magenta +antialias -fill "#5c4033" -draw "rectangle 1,1 6,99" \
+  -fill "#d00000" -draw "rectangle 7,4 39,30"
+bmp24 gfx/scenki/01/ghost.bmp -size 60x60 xc:magenta -fill "#00ffa0" -draw "rectangle 0,1 59,59"
+# The ball: red at rest, bouncing orange and yellow, flashing green.
+ball_colours=("#e63946" "#ff8c00" "#ffe600" "#00b050")
+for f in 0 1 2 3; do
+  bmp24 "gfx/scenki/01/ball/b0$f.bmp" -size 100x100 xc:magenta +antialias -fill "${ball_colours[$f]}" \
+    -draw "circle 50,$((60 - 10 * f % 30)) 50,$((25 - 10 * f % 30))" -fill white -draw "circle 38,$((45 - 10 * f % 30)) 38,$((39 - 10 * f % 30))"
+done
+cat >"$out/gfx/scenki/01/ball.txt" <<'TXT'
+frames = b , 0 , 4 , 2
+anim frames = 0 anim_end
+anim speed = 4 loops = 1 sound = boing.wav start = 0 frames = 1 , 2 , 1 , 2 , 1 , 2 , 1 , 2 , 1 , 2 anim_end
+anim speed = 4 loops = 1 frames = 3 , 3 , 0 , 3 , 3 , 0 anim_end
+TXT
+sox -q -n -r 22050 -c 1 -b 16 "$out/wav/gfx/scenki/01/ball/boing.wav" synth 0.3 sine 300-900 fade 0.01 0.3 0.1 vol 0.5
+# The bird flaps in a small raw clip keyed by its corner: wings up, level,
+# down.
+wings=("polygon 22,28 58,28 40,2" "rectangle 8,27 72,33" "polygon 22,32 58,32 40,58")
+for f in 0 1 2; do
+  convert -size 80x60 xc:magenta +antialias -fill "#3a0ca3" -draw "ellipse 40,30 20,10 0,360" -draw "${wings[$f]}" \
+    -fill "#ffb703" -draw "polygon 60,27 74,30 60,33" -type TrueColor BMP3:"$scratch/bird$f.bmp"
+done
+film gfx/scenki/01/bird/bird.av raw 8 "$scratch"/bird{0,1,2}.bmp
+cat >"$out/gfx/scenki/01/bird.txt" <<'TXT'
+aframes = bird.av , 0 , 0
+anim frames = 0 anim_end
+anim speed = 6 loops = 3 sound = chirp.wav frames = 0 , 1 , 2 , 2 , 1 , 0 anim_end
+TXT
+sox -q -n -r 22050 -c 1 -b 16 "$out/wav/gfx/scenki/01/bird/chirp.wav" synth 0.12 sine 2400-3200 repeat 2 vol 0.4
+# The first token is a title; the coordinates of the flag are written in
+# hexadecimal and octal (500, 200).
+cat >"$out/gfx/scenki/01/load.txt" <<'TXT'
+meadow
+ball 100 200
+bird 300 60
+sun.png 820 30
+flag.bmp 0x1f4 0310
+end
+ghost.bmp 200 150
+TXT
+# The second scene: a garden at dusk, an 8-bit picture; the flower opens
+# (RLE frames) and a cloud stands still.
+bmp8 gfx/scenki/02/back.bmp -size 800x400 gradient:"#ffafcc-#ffc8dd" +antialias -fill "#386641" \
+  -draw "rectangle 0,310 799,399" -fill "#6a4c93" -draw "polygon 600,310 700,180 800,310"
+bmp24 gfx/scenki/02/cloud.bmp -size 120x50 xc:magenta +antialias -fill white -draw "ellipse 60,30 58,20 0,360" \
+  -draw "circle 45,20 45,2"
+flower_colours=("#8ac926" "#ff006e" "#8338ec")
+for f in 0 1 2; do
+  bmprle "gfx/scenki/02/flower/f0$f.bmp" -size 80x120 xc:magenta +antialias -fill "#2d6a4f" -draw "rectangle 37,50 43,119" \
+    -fill "${flower_colours[$f]}" -draw "circle 40,40 40,$((28 - 10 * f))" -fill "#ffd60a" -draw "circle 40,40 40,$((38 - 4 * f))"
+done
+cat >"$out/gfx/scenki/02/flower.txt" <<'TXT'
+frames = f , 0 , 3 , 2
+anim frames = 0 anim_end
+anim speed = 3 loops = 1 sound = open.wav frames = 1 , 2 , 2 , 1 anim_end
+TXT
+tone wav/gfx/scenki/02/flower/open.wav 880 0.3
+cat >"$out/gfx/scenki/02/load.txt" <<'TXT'
+garden
+cloud.bmp 80 40
+flower 300 190
+TXT
+say pl wav/scenki/help.wav "Kliknij piłkę, ptaka albo kwiatek. Przesuń wskaźnik do brzegu, aby się rozejrzeć."
+tone wav/scenki/next.wav 660 0.15
+tone wav/scenki/prev.wav 440 0.15
+melody wav/scenki/music.wav G4 B4 D5 B4 C5 A4 F4 A4 G4 D4 G4 B4
