@@ -1,11 +1,11 @@
 # Games A, behind the story menu (BAJKI_MENU, its seven entries in
 # sample-data/games-a.vkz): memory cards, spot the difference, the
 # labyrinth and the broken picture, each in two editions behind a section
-# menu of its own, and dress-up.
+# menu of its own, dress-up, the scenes and the board game.
 # Folders: gfx\BAJKI_MENU, wav\bajki_menu, gfx\animki, gfx\animkiHi, wav\animki, gfx\pict, wav\pict,
 # gfx\Lab, avi\Lab, wav\Lab, and the games' own menus gfx\ANIMKI_MENU, wav\ANIMKI_MENU,
 # gfx\PICT_MENU, wav\PICT_MENU, gfx\LAB_MENU, wav\LAB_MENU, gfx\pieces, avi\pieces, wav\pieces,
-# gfx\PIECES_MENU, wav\PIECES_MENU, gfx\szafa, wav\szafa; of the shared folders gfx\common\lista, latwe00, mistrz00,
+# gfx\PIECES_MENU, wav\PIECES_MENU, gfx\szafa, wav\szafa, gfx\scenki, wav\scenki, wav\gfx\scenki, gfx\chinol, wav\chinol; of the shared folders gfx\common\lista, latwe00, mistrz00,
 # clear and wav\common\score.wav.
 source "$(dirname "$0")/lib.sh"
 dirs gfx/BAJKI_MENU wav/bajki_menu gfx/animki wav/animki gfx/pict wav/pict gfx/common wav/common
@@ -471,3 +471,220 @@ say_ima pl wav/szafa/szafa.wav "Ubierz ludzika. Przeciągnij ubrania z szafy."
 say pl wav/szafa/ok.wav "Pasuje!"
 say pl wav/szafa/zle.wav "Nie tutaj"
 say pl wav/szafa/help.wav "Przeciągnij czapkę, włosy, kurtkę, buty albo zabawkę na ludzika."
+
+# Scenes: two wide scenes (960 and 800 x 400) scrolled by pushing the
+# pointer against the screen's edge, over the strip of the bar. Each
+# load.txt places still pictures (a name with a dot, keyed by their
+# top-left pixel) and animated objects (an animation description
+# NAME.txt with its frames in NAME\): frame 0 rests, each further
+# animation plays once on a click. A record after "end" is never shown.
+# An animation's sound is named relative to its frame folder and found,
+# as every sound, under wav\: wav\gfx\scenki\NN\NAME\.
+dirs gfx/scenki/01/ball gfx/scenki/01/bird gfx/scenki/02/flower wav/scenki wav/gfx/scenki/01/ball \
+  wav/gfx/scenki/01/bird wav/gfx/scenki/02/flower
+bmprle gfx/scenki/back.bmp -size 640x80 gradient:"#6a994e-#386641"
+png gfx/scenki/help.png -size 640x400 xc:"#fefae0" -font "$font" -pointsize 28 -fill "#283618" -gravity center \
+  -annotate +0+0 "Click the ball, the bird and the flower.\nPush the pointer to the edge\nto look around."
+jpeg gfx/scenki/01/back.jpg -size 960x400 gradient:"#a2d2ff-#e0f4ff" +antialias -fill "#80b918" \
+  -draw "rectangle 0,300 959,399" -fill "#55a630" -draw "ellipse 250,310 200,40 0,360" \
+  -draw "ellipse 760,320 240,50 0,360" -fill "#7f4f24" -draw "rectangle 660,170 680,305" \
+  -fill "#2d6a4f" -draw "circle 670,150 670,95"
+png gfx/scenki/01/sun.png -size 80x80 xc:magenta +antialias -fill "#ffd000" -draw "circle 40,40 40,4"
+bmp24 gfx/scenki/01/flag.bmp -size 40x100 xc:magenta +antialias -fill "#5c4033" -draw "rectangle 1,1 6,99" \
+  -fill "#d00000" -draw "rectangle 7,4 39,30"
+bmp24 gfx/scenki/01/ghost.bmp -size 60x60 xc:magenta -fill "#00ffa0" -draw "rectangle 0,1 59,59"
+# The ball: red at rest, bouncing orange and yellow, flashing green.
+ball_colours=("#e63946" "#ff8c00" "#ffe600" "#00b050")
+for f in 0 1 2 3; do
+  bmp24 "gfx/scenki/01/ball/b0$f.bmp" -size 100x100 xc:magenta +antialias -fill "${ball_colours[$f]}" \
+    -draw "circle 50,$((60 - 10 * f % 30)) 50,$((25 - 10 * f % 30))" -fill white -draw "circle 38,$((45 - 10 * f % 30)) 38,$((39 - 10 * f % 30))"
+done
+cat >"$out/gfx/scenki/01/ball.txt" <<'TXT'
+frames = b , 0 , 4 , 2
+anim frames = 0 anim_end
+anim speed = 4 loops = 1 sound = boing.wav start = 0 frames = 1 , 2 , 1 , 2 , 1 , 2 , 1 , 2 , 1 , 2 anim_end
+anim speed = 4 loops = 1 frames = 3 , 3 , 0 , 3 , 3 , 0 anim_end
+TXT
+sox -q -n -r 22050 -c 1 -b 16 "$out/wav/gfx/scenki/01/ball/boing.wav" synth 0.3 sine 300-900 fade 0.01 0.3 0.1 vol 0.5
+# The bird flaps in a small raw clip keyed by its corner: wings up, level,
+# down.
+wings=("polygon 22,28 58,28 40,2" "rectangle 8,27 72,33" "polygon 22,32 58,32 40,58")
+for f in 0 1 2; do
+  convert -size 80x60 xc:magenta +antialias -fill "#3a0ca3" -draw "ellipse 40,30 20,10 0,360" -draw "${wings[$f]}" \
+    -fill "#ffb703" -draw "polygon 60,27 74,30 60,33" -type TrueColor BMP3:"$scratch/bird$f.bmp"
+done
+film gfx/scenki/01/bird/bird.av raw 8 "$scratch"/bird{0,1,2}.bmp
+cat >"$out/gfx/scenki/01/bird.txt" <<'TXT'
+aframes = bird.av , 0 , 0
+anim frames = 0 anim_end
+anim speed = 6 loops = 3 sound = chirp.wav frames = 0 , 1 , 2 , 2 , 1 , 0 anim_end
+TXT
+sox -q -n -r 22050 -c 1 -b 16 "$out/wav/gfx/scenki/01/bird/chirp.wav" synth 0.12 sine 2400-3200 repeat 2 vol 0.4
+# The first token is a title; the coordinates of the flag are written in
+# hexadecimal and octal (500, 200).
+cat >"$out/gfx/scenki/01/load.txt" <<'TXT'
+meadow
+ball 100 200
+bird 300 60
+sun.png 820 30
+flag.bmp 0x1f4 0310
+end
+ghost.bmp 200 150
+TXT
+# The second scene: a garden at dusk, an 8-bit picture; the flower opens
+# (RLE frames) and a cloud stands still.
+bmp8 gfx/scenki/02/back.bmp -size 800x400 gradient:"#ffafcc-#ffc8dd" +antialias -fill "#386641" \
+  -draw "rectangle 0,310 799,399" -fill "#6a4c93" -draw "polygon 600,310 700,180 800,310"
+bmp24 gfx/scenki/02/cloud.bmp -size 120x50 xc:magenta +antialias -fill white -draw "ellipse 60,30 58,20 0,360" \
+  -draw "circle 45,20 45,2"
+flower_colours=("#8ac926" "#ff006e" "#8338ec")
+for f in 0 1 2; do
+  bmprle "gfx/scenki/02/flower/f0$f.bmp" -size 80x120 xc:magenta +antialias -fill "#2d6a4f" -draw "rectangle 37,50 43,119" \
+    -fill "${flower_colours[$f]}" -draw "circle 40,40 40,$((28 - 10 * f))" -fill "#ffd60a" -draw "circle 40,40 40,$((38 - 4 * f))"
+done
+cat >"$out/gfx/scenki/02/flower.txt" <<'TXT'
+frames = f , 0 , 3 , 2
+anim frames = 0 anim_end
+anim speed = 3 loops = 1 sound = open.wav frames = 1 , 2 , 2 , 1 anim_end
+TXT
+tone wav/gfx/scenki/02/flower/open.wav 880 0.3
+cat >"$out/gfx/scenki/02/load.txt" <<'TXT'
+garden
+cloud.bmp 80 40
+flower 300 190
+TXT
+say pl wav/scenki/help.wav "Kliknij piłkę, ptaka albo kwiatek. Przesuń wskaźnik do brzegu, aby się rozejrzeć."
+tone wav/scenki/next.wav 660 0.15
+tone wav/scenki/prev.wav 440 0.15
+melody wav/scenki/music.wav G4 B4 D5 B4 C5 A4 F4 A4 G4 D4 G4 B4
+
+# The board game (gfx\chinol, wav\chinol): four players, each with a path
+# of two segments of three fields from its start point to its goal near
+# the middle; the third field moves a pawn three on (onto the goal), the
+# fifth sends it home. Pawns sit in their bases (four places each) on the
+# board's corners; the right column holds the players' rows (type switch
+# before the game, panel with the finished count after the start), the die
+# below them. The layout is in sample-data/games-a.vkz (section CHINOL);
+# tests/e2e/test_board_game.py holds the same points.
+dirs gfx/chinol wav/chinol
+chinol_colours=("#1e50dc" "#dc1e28" "#f0c800" "#14a03c")
+chinol_tints=("#c8d7ff" "#ffc8cc" "#fff0b4" "#c3f0cf")
+chinol_names=("Blue" "Red" "Yellow" "Green")
+chinol_draws=$(python3 <<'PY'
+# Blue's path turned about the middle (220, 210) for the others.
+cx, cy = 220, 210
+blue = [(40, 120), (80, 120), (120, 120), (160, 120), (160, 150), (160, 180), (160, 210)]
+bases = [(30, 30), (70, 30), (30, 70), (70, 70)]
+def turn(p, k):
+    x, y = p[0] - cx, p[1] - cy
+    for _ in range(k):
+        x, y = -y, x
+    return x + cx, y + cy
+out = []
+for k in range(4):
+    path = [turn(p, k) for p in blue]
+    # Bases: blue's corner square turned; kept inside the board.
+    corner = [(30, 30), (370, 30), (370, 350), (30, 350)][k]
+    own = [(corner[0] + dx, corner[1] + dy) for dx, dy in ((0, 0), (40, 0), (0, 40), (40, 40))]
+    out.append("%s|%s" % (" ".join("%d,%d" % p for p in path), " ".join("%d,%d" % p for p in own)))
+print(";".join(out))
+PY
+)
+board=(-fill "#f1e3c8" -draw "roundrectangle 6,6 434,414 18,18")
+IFS=';' read -r -a chinol_players <<<"$chinol_draws"
+for p in 0 1 2 3; do
+  IFS='|' read -r path own <<<"${chinol_players[$p]}"
+  read -r -a pts <<<"$path"
+  lines=""
+  for i in 1 2 3 4 5 6; do lines="$lines line ${pts[$((i - 1))]} ${pts[$i]}"; done
+  board+=(-stroke "${chinol_colours[$p]}" -strokewidth 6 -draw "$lines" -stroke none)
+  for i in 1 2 3 4 5 6; do
+    x=${pts[$i]%,*} y=${pts[$i]#*,}
+    ring=white
+    [ "$i" = 3 ] && ring="#2a9d8f"
+    [ "$i" = 5 ] && ring="#6d0000"
+    [ "$i" = 6 ] && ring="#ffb703"
+    board+=(-fill "$ring" -draw "circle $x,$y $x,$((y - 16))" -fill white -draw "circle $x,$y $x,$((y - 10))")
+  done
+  x=${pts[0]%,*} y=${pts[0]#*,}
+  board+=(-fill "${chinol_colours[$p]}" -draw "rectangle $((x - 8)),$((y - 8)) $((x + 8)),$((y + 8))")
+  for b in $own; do
+    x=${b%,*} y=${b#*,}
+    board+=(-fill "${chinol_colours[$p]}" -draw "circle $x,$y $x,$((y - 17))" -fill "${chinol_tints[$p]}" \
+      -draw "circle $x,$y $x,$((y - 13))")
+  done
+done
+rows=()
+for p in 0 1 2 3; do
+  y=$((10 + 88 * p))
+  rows+=(-fill "#37474f" -draw "roundrectangle 458,$y 636,$((y + 80)) 10,10" -fill "${chinol_colours[$p]}"
+    -draw "circle 478,$((y + 40)) 478,$((y + 28))" -fill white -draw "roundrectangle 578,$((y + 10)) 626,$((y + 70)) 8,8")
+done
+jpeg gfx/chinol/back.jpg -size 640x480 gradient:"#8d6e63-#5d4037" +antialias "${board[@]}" "${rows[@]}" \
+  -font "$font" -pointsize 15 -fill "#6d0000" -annotate +200+400 "Roll the die!"
+for p in 0 1 2 3; do
+  c=${chinol_colours[$p]}
+  bmp24 "gfx/chinol/P$((p + 1))_00.bmp" -size 34x30 xc:magenta +antialias -fill black -draw "circle 17,15 17,1" \
+    -fill "$c" -draw "circle 17,15 17,3"
+  bmp24 "gfx/chinol/P$((p + 1))_01.bmp" -size 34x30 xc:magenta +antialias -fill white -draw "circle 17,15 17,0" \
+    -fill "$c" -draw "circle 17,15 17,5"
+done
+# The panels shown while a player is on turn: 24-bit, PNG, 8-bit, JPEG.
+panel=(-size 176x80 xc:"#37474f" +antialias)
+for p in 0 1 2 3; do
+  args=("${panel[@]}" -fill "${chinol_colours[$p]}" -draw "roundrectangle 0,0 175,79 10,10" -fill white \
+    -draw "roundrectangle 118,10 166,70 8,8" -font "$font" -pointsize 18 -fill white -annotate +10+32 "${chinol_names[$p]}" \
+    -pointsize 15 -annotate +10+60 "your turn")
+  case $p in
+    0) bmp24 gfx/chinol/sr01.bmp "${args[@]}" ;;
+    1) png gfx/chinol/sr02.png "${args[@]}" ;;
+    2) bmp8 gfx/chinol/sr03.bmp "${args[@]}" ;;
+    3) jpeg gfx/chinol/sr04.jpg "${args[@]}" ;;
+  esac
+done
+for t in "00 Human #2e7d32" "01 Computer #1565c0" "02 Nobody #757575"; do
+  set -- $t
+  bmp24 "gfx/chinol/pt$1.bmp" -size 110x50 xc:magenta +antialias -fill "$3" -stroke white -strokewidth 3 \
+    -draw "roundrectangle 2,2 107,47 10,10" -stroke none -font "$font" -pointsize 17 -fill white -gravity center \
+    -annotate +0+0 "$2"
+done
+button3 gfx/chinol/start 120 50 "#2e7d32" "Start" 24
+# The die: six faces (8-bit RLE) of black pips on white, keyed magenta.
+pips=("28,28" "16,16 40,40" "14,14 28,28 42,42" "16,16 40,16 16,40 40,40" "14,14 42,14 28,28 14,42 42,42"
+  "16,13 40,13 16,28 40,28 16,43 40,43")
+for f in 1 2 3 4 5 6; do
+  draw=""
+  for pip in ${pips[$((f - 1))]}; do draw="$draw circle $pip ${pip%,*},$((${pip#*,} - 5))"; done
+  bmprle "gfx/chinol/k000$f.bmp" -size 56x56 xc:magenta +antialias -fill "#333333" -draw "roundrectangle 0,0 55,55 10,10" \
+    -fill white -draw "roundrectangle 2,2 53,53 9,9" -fill black -draw "$draw"
+done
+png gfx/chinol/help.png -size 640x480 xc:"#fff8e1" -font "$font" -pointsize 26 -fill "#4e342e" -gravity center \
+  -annotate +0+0 "Choose the players and press Start.\nClick your pawn, then the die.\nThe green field leads to the goal,\nthe dark red one sends the pawn home."
+noise wav/chinol/kostka.wav 0.5
+sox -q -n -r 22050 -c 1 -b 16 "$out/wav/chinol/pion.wav" synth 0.08 square 520 fade 0 0.08 0.03 repeat 5 vol 0.3
+say pl wav/chinol/start.wav "Start"
+say pl wav/chinol/hum.wav "Człowiek"
+say_ima pl wav/chinol/comp.wav "Komputer"
+say pl wav/chinol/nopl.wav "Nikt"
+say pl wav/chinol/help.wav "Wybierz graczy i naciśnij start. Kliknij swój pionek, a potem kostkę."
+chinol_pl=("Niebieski" "Czerwony" "Żółty" "Zielony")
+for p in 0 1 2 3; do
+  l=(b r y g)
+  say pl "wav/chinol/${l[$p]}w.wav" "${chinol_pl[$p]} wygrywa!"
+  say_ms pl "wav/chinol/${l[$p]}f.wav" "${chinol_pl[$p]} skończył."
+done
+# The layout, from the same points.
+python3 - "$chinol_draws" >>"$frag" <<'PY'
+import sys
+players = [part.split("|") for part in sys.argv[1].split(";")]
+pt = lambda s: "{%s}" % s
+paths = [path.split() for path, _ in players]
+bases = [own.split() for _, own in players]
+print("[\\TROVIK\\CHINOL]")
+# The start point and the ends of the two segments (fields 3 and 6).
+print("Lines={%s}" % ",".join("{%s}" % ",".join(pt(path[i]) for i in (0, 3, 6)) for path in paths))
+print("Fields={{3,3},{3,3},{3,3},{3,3}}")
+print("StartPositions={%s}" % ",".join("{%s}" % ",".join(pt(q) for q in own) for own in bases))
+print("MoveFields={%s}" % ",".join("{%s,3}" % pt(path[3]) for path in paths))
+print("BackFields={%s}" % ",".join(pt(path[5]) for path in paths))
+PY
