@@ -34,11 +34,6 @@ def to_games_menu(s, name, colour):
     return s.wait_until(lambda i: e.colour_near(i, 505, 440, EXIT_RED, 40), "the %s menu's entries" % name)
 
 
-def sound_heard(s):
-    if not s.sound_heard():
-        raise e.Failure("no sound reached the audio device")
-
-
 # --- memory cards -------------------------------------------------------------
 CARD_COLUMNS, CARD_ROWS = 4, 3
 CARD_SIZE, CARD_ORIGIN = (120, 110), (80, 40)

@@ -267,8 +267,7 @@ def test(s):
 
     s.click(*MENU)
     s.wait_until(lambda i: e.colour_near(i, 320, 2, g.STORY), "the story menu again", timeout=30)
-    g.sound_heard(s)
-    g.no_missing_files(s)
+    s.check_outcome()
 
 
 e.main_test(test)

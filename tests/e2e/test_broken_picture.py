@@ -48,8 +48,7 @@ def test(s):
     s.click(160, 460)  # Back, to the level menu
     s.wait_until(lambda i: e.colour_near(i, 20, 100, LEVEL_MENU, 20) and i.find((255, 0, 0), 24, (80, 120, 300, 300)),
                  "the level menu again", timeout=20)
-    g.sound_heard(s)
-    s.check_files()
+    s.check_outcome()
 
 
 e.main_test(test)

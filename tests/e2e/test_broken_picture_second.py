@@ -60,8 +60,7 @@ def test(s):
     s.wait_until(choice_shown, "the level choice after the boat", timeout=20)
     s.click(445, 430)  # the level choice's Menu button, at (400, 400)
     s.wait_until(lambda i: e.colour_near(i, 320, 2, PIECES_MENU), "the broken pictures' menu", timeout=30)
-    g.sound_heard(s)
-    s.check_files()
+    s.check_outcome()
 
 
 e.main_test(test)

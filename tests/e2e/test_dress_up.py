@@ -77,8 +77,7 @@ def test(s):
 
     s.click(465, 450)  # Menu
     s.wait_until(lambda i: e.colour_near(i, 320, 2, g.STORY), "the story menu again", timeout=30)
-    g.sound_heard(s)
-    s.check_files()
+    s.check_outcome()
 
 
 e.main_test(test)

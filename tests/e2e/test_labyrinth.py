@@ -40,8 +40,7 @@ def test(s):
     s.screenshot("maze-2")
     g.walk_ball(s, PATH_2, "the second maze")
     finish(s, "the second maze")
-    g.sound_heard(s)
-    s.check_files()
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -44,8 +44,7 @@ def test(s):
     # Its Menu button leads back to the memory cards' menu.
     s.click(320, 458)
     s.wait_until(lambda i: e.colour_near(i, 320, 2, CARDS_MENU), "the memory cards' menu", timeout=30)
-    g.sound_heard(s)
-    s.check_files()
+    s.check_outcome()
 
 
 e.main_test(test)

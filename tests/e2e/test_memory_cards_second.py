@@ -36,8 +36,7 @@ def test(s):
         raise e.Failure("the level choice did not come back on the second set")
     s.click(445, 430)  # its Menu button, at (400, 400)
     s.wait_until(lambda i: e.colour_near(i, 320, 2, CARDS_MENU), "the memory cards' menu", timeout=30)
-    g.sound_heard(s)
-    s.check_files()
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -119,8 +119,7 @@ def test(s):
     s.wait_until(lambda i: near(i, (320, 5), MEADOW_SKY) and near(i, FLAG, FLAG_RED), "the meadow again", timeout=20)
     s.click(*MENU)
     s.wait_until(lambda i: e.colour_near(i, 320, 2, g.STORY), "the story menu again", timeout=30)
-    g.sound_heard(s)
-    g.no_missing_files(s)
+    s.check_outcome()
 
 
 e.main_test(test)

@@ -33,8 +33,7 @@ def test(s):
     s.click(590, 455)
     s.wait_until(lambda i: e.colour_near(i, 76, 64, SECOND_SKY), "the second picture", timeout=30)
     s.screenshot("second")
-    g.sound_heard(s)
-    s.check_files()
+    s.check_outcome()
 
 
 e.main_test(test)

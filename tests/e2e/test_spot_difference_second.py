@@ -31,8 +31,7 @@ def test(s):
                  timeout=15)
     s.click(445, 430)  # the level choice's Menu button, at (400, 400)
     s.wait_until(lambda i: e.colour_near(i, 320, 2, PICT_MENU), "the spot the difference menu", timeout=30)
-    g.sound_heard(s)
-    s.check_files()
+    s.check_outcome()
 
 
 e.main_test(test)
