@@ -76,14 +76,23 @@ bool FrameRequest::SameAs(const BlitRequest& r) const {
            flags_ == r.flags_ && fx_ == r.fx_;
 }
 
+void FrameRequestLists::Clear() { Replace({}); }
+
 bool FrameRequestLists::TakeSame(const BlitRequest& r) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->SameAs(r)) {
-            entries_.erase(it);
-            return true;
-        }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (taken_[i] || !entries_[i].SameAs(r)) continue;
+        taken_[i] = true;
+        const bool inOrder = i >= reached_;
+        reached_ = std::max(reached_, i + 1);
+        return inOrder;
     }
     return false;
+}
+
+void FrameRequestLists::Replace(std::vector<FrameRequest> entries) {
+    entries_ = std::move(entries);
+    taken_.assign(entries_.size(), false);
+    reached_ = 0;
 }
 
 void DirtyRegion::Clear() {
@@ -187,16 +196,18 @@ void DrawEngine::Enqueue(const BlitRequest& r) {
 
 void DrawEngine::Flush() {
     // What was drawn last frame and not again the same way is repainted.
-    for (const FrameRequest& e : lastFrame_.Entries()) dirty_.Add(e.dest_);
+    const std::vector<FrameRequest>& previous = lastFrame_.Entries();
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        if (!lastFrame_.Taken(i)) dirty_.Add(previous[i].dest_);
     dirty_.MergeOverlaps();
     if (dirty_.Count() > 0) {
         dirty_.ClipTo(ScreenRect());
         for (const RECT& r : dirty_.Rects()) RedrawRect(r);
     }
-    std::vector<FrameRequest>& last = lastFrame_.Entries();
-    last.clear();
+    std::vector<FrameRequest> last;
     last.reserve(requests_.size());
     for (const BlitRequest& r : requests_) last.push_back(FrameRequest::From(r));
+    lastFrame_.Replace(std::move(last));
 }
 
 void DrawEngine::RedrawRect(const RECT& dirty) {

@@ -58,14 +58,21 @@ struct FrameRequest {
 
 class FrameRequestLists {
   public:
-    void Clear() { entries_.clear(); }
-    // Removes the first entry that is the same as the request; false when none is.
+    void Clear();
+    // Takes the first entry not taken yet that is the same as the request.
+    // False when there is none, or when that entry was drawn below one taken
+    // before it: the order changed, and with it what shows where they overlap.
     bool TakeSame(const BlitRequest& r);
+    bool Taken(std::size_t i) const { return taken_[i]; }
+    // The next frame's entries, none taken.
+    void Replace(std::vector<FrameRequest> entries);
     const std::vector<FrameRequest>& Entries() const { return entries_; }
-    std::vector<FrameRequest>& Entries() { return entries_; }
 
   private:
     std::vector<FrameRequest> entries_;
+    std::vector<bool> taken_;
+    // One past the highest entry taken this frame.
+    std::size_t reached_ = 0;
 };
 
 // The frame's changed rectangles. When it would overflow, the whole bound

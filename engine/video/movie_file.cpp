@@ -25,7 +25,7 @@ uint32_t Le32(const uint8_t* p) {
 MovieFile::MovieFile(std::unique_ptr<Stream> stream, bool sequential, int readAheadMs)
     : sequential_(sequential), readAheadMs_(readAheadMs) {
     fileSize_ = stream->GetSize();
-    ring_ = std::make_unique<ReadAheadBuffer>(std::move(stream), 0x8000, 8192, 8192);
+    ring_ = std::make_unique<ReadAheadBuffer>(std::move(stream), 0x8000, ringExtra_, ringMargin_);
     valid_ = ReadHeader();
 }
 
@@ -201,7 +201,10 @@ void MovieFile::PrepareReadAhead() {
     // The ring holds the whole file when the data from its position on fit.
     whole_ = ring >= double(fileSize_ - std::min<int64_t>(base, fileSize_)) + 2.0 * ring_->GetStream()->SectorSize();
     if (whole_) ring = std::min(double(0x800000), double(fileSize_) + 2.0 * ring_->GetStream()->SectorSize());
-    ring_->Configure(static_cast<int>(ring), static_cast<int>(perFrame), static_cast<int>(largest), base);
+    prepared_ = true;
+    ringExtra_ = static_cast<int>(perFrame);
+    ringMargin_ = static_cast<int>(largest);
+    ring_->Configure(static_cast<int>(ring), ringExtra_, ringMargin_, base);
     if (int64_t(ring_->BufferSize()) < int64_t(fileSize_) - base) whole_ = false;
 }
 
@@ -260,6 +263,15 @@ void MovieFile::MoveDiscardTo(const Cursor& target) {
     }
 }
 
+void MovieFile::GrowRing(uint64_t size, uint64_t part) {
+    // Larger sizes are damage: the ring's sizes are ints.
+    constexpr uint64_t kLargest = 0x10000000;
+    if (size > kLargest || part > kLargest) return;
+    ringMargin_ = std::max(ringMargin_, static_cast<int>(part));
+    size = std::max<uint64_t>(size, ring_->BufferSize());
+    ring_->Configure(static_cast<int>(size), ringExtra_, ringMargin_, ring_->Tell());
+}
+
 const uint8_t* MovieFile::PeekFrame(int frame, bool wait) {
     uint64_t offset = 0;
     if (!RingOffset(frame, 0, offset)) return nullptr;
@@ -268,6 +280,11 @@ const uint8_t* MovieFile::PeekFrame(int frame, bool wait) {
         static const uint8_t kEmpty[1] = {0};
         return kEmpty;
     }
+    // A frame the ring cannot hold would never be given. A film read without
+    // a prepared read-ahead keeps the small ring it was opened with: that one
+    // also grows for the frames held before it for the sound.
+    const uint64_t held = prepared_ ? count : count + offset;
+    if (held > ring_->BufferSize() || count > static_cast<uint64_t>(ringMargin_)) GrowRing(2 * held, count);
     if (count + offset > ring_->BufferSize()) return nullptr;
     const uint8_t* data = ring_->Peek(static_cast<uint32_t>(count), static_cast<uint32_t>(offset), wait);
     if (!data || ring_->InRing(data)) return data;
@@ -385,11 +402,17 @@ const uint8_t* MovieFile::ReadAudio(int maxSamples, int* samples) {
         within += Round32(uint64_t{audio_[s].samples[frame]} * audio_[s].info.sampleSize);
     within += uint64_t{audioTaken_} * t.info.sampleSize;
 
+    const uint64_t bytes = uint64_t{give} * t.info.sampleSize;
     if (video_.index >= frameCount_ && !HasPlayRangeUnlocked()) MoveDiscardTo(audioCursor_);
     uint64_t offset = 0;
     if (!RingOffset(frame, within, offset)) return nullptr;
+    if (!whole_) {
+        // Even from the front of the ring the part must lie in its first half,
+        // or it would never be given.
+        if (2 * within > ring_->BufferSize() || within + bytes > ring_->BufferSize())
+            GrowRing(2 * (within + bytes), bytes);
+    }
     if (!whole_ && !ring_->IsAtEnd() && offset > ring_->BufferSize() / 2) return nullptr;
-    const uint64_t bytes = uint64_t{give} * t.info.sampleSize;
     if (bytes + offset > ring_->BufferSize()) return nullptr;
     const uint8_t* data = bytes ? ring_->Peek(static_cast<uint32_t>(bytes), static_cast<uint32_t>(offset), true)
                                 : nullptr;

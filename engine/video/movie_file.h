@@ -125,6 +125,9 @@ private:
     const uint8_t* ReadFrameAt(int n, int* advanced, int* byteCount, int* flags);
     const uint8_t* ReadNextInRange(int n, int* advanced, int* byteCount, int* flags);
     const uint8_t* PeekFrame(int frame, bool wait);
+    // Grows the ring to at least size bytes (it never shrinks), with a margin
+    // of at least part bytes, keeping its position and the data it holds.
+    void GrowRing(uint64_t size, uint64_t part);
 
     std::recursive_mutex lock_;
     std::unique_ptr<ReadAheadBuffer> ring_;
@@ -133,6 +136,10 @@ private:
     bool sequential_ = true;
     int readAheadMs_ = 0;
     bool whole_ = false;
+    bool prepared_ = false;
+    // The ring's refill extra and margin as last configured.
+    int ringExtra_ = 8192;
+    int ringMargin_ = 8192;
     uint64_t dataStart_ = 0;
 
     std::vector<uint8_t> videoFormat_;

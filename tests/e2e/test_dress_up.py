@@ -1,5 +1,5 @@
 """Dress-up behind Games A: through the active waiting screen to the figure
-beside the wardrobe (its film does not show yet). A hat and then hair dropped a little off their places
+beside the wardrobe, whose film opens its doors. A hat and then hair dropped a little off their places
 snap on, the hat over the hair; a second hat sends the first home; a
 jacket dropped far away glides back and is then put on; shoes and a
 balloon too. The Menu button leads back to the story menu."""
@@ -17,6 +17,9 @@ ROWS = (178, 128, 222, 340, 388)
 TARGETS = ((60, 64), (50, 32), (40, 140), (150, 250), (68, 390))
 PROBES = ((45, 32), (55, 20), (65, 55), (22, 20), (24, 16))
 HAIR, HAT, JACKET, ACCESSORY, SHOES = range(5)
+# The wardrobe film at (225, 2): its frame, the inside its doors slide away
+# from, and its keyed corner, where the background shows.
+WARDROBE_FRAME, WARDROBE_INSIDE, WARDROBE_DOOR = (141, 85, 36), (255, 243, 224), (198, 139, 89)
 
 
 def home(kind, variant):
@@ -45,11 +48,15 @@ def test(s):
     g.story_entry(s, "dress")
     s.wait_until(lambda i: all(shows(i, home(k, v), k, v) for k in range(5) for v in range(3)),
                  "the fifteen pieces of clothing", timeout=40)
+    s.wait_until(lambda i: e.colour_near(i, 230, 62, WARDROBE_FRAME), "the wardrobe", timeout=10)
     s.move(630, 470)
     e.time.sleep(1.5)
-    # The wardrobe film at (225, 2) is left out of the comparison: the
-    # program does not show it yet.
-    s.compare_with_reference("dress-up", s.screenshot("wardrobe"), 0.04, ignore=((225, 2, 625, 122),))
+    wardrobe = s.screenshot("wardrobe")
+    if not e.colour_near(wardrobe, 425, 62, WARDROBE_INSIDE):
+        raise e.Failure("the wardrobe's doors did not open")
+    if any(e.colour_near(wardrobe, 226, 3, c) for c in (WARDROBE_FRAME, WARDROBE_DOOR, (255, 0, 255))):
+        raise e.Failure("the wardrobe's keyed corner is not transparent")
+    s.compare_with_reference("dress-up", wardrobe, 0.04)
 
     put_on(s, HAT, 0, (8, -6), "the red hat")
     put_on(s, HAIR, 1, (-15, 12), "the fair hair")

@@ -401,6 +401,54 @@ TEST_F(DrawEngineTest, WhatChangedInPlaceIsRepainted) {
     EXPECT_EQ(Back(30, 30), 8u);
 }
 
+TEST_F(DrawEngineTest, AChangedDrawingOrderIsRepaintedWhereItShows) {
+    // Two overlapping pictures and one apart from them, over a background.
+    Surface a = Picture(20, 20, 0xF800), b = Picture(20, 20, 0x001F), c = Picture(10, 10, 0x07E0);
+    const auto background = [&] { engine_.QueueFill({0, 0, kWidth, kHeight}, 0x1111); };
+    const auto drawA = [&] { Draw(a, 10, 10); };
+    const auto drawB = [&] { Draw(b, 20, 20); };
+    const auto drawC = [&] { Draw(c, 60, 10); };
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> first, second;
+        DWORD overlap, a, c;  // at (25, 25), (12, 12) and (62, 12) after the change
+    };
+    const Case cases[] = {
+        {"swapped", {background, drawA, drawB, drawC}, {background, drawB, drawA, drawC}, 0xF800, 0xF800, 0x07E0},
+        {"sent behind the background", {background, drawA, drawB, drawC}, {drawA, drawB, background, drawC},
+         0x1111, 0x1111, 0x07E0},
+        {"brought before the background", {drawA, drawB, background}, {background, drawA, drawB}, 0x001F,
+         0xF800, 0x1111},
+        {"the one apart moved down", {background, drawA, drawB, drawC}, {background, drawC, drawA, drawB},
+         0x001F, 0xF800, 0x07E0},
+    };
+    for (const Case& k : cases) {
+        engine_.ForgetFrames();
+        Frame([&] {
+            for (const auto& q : k.first) q();
+        });
+        Frame([&] {
+            for (const auto& q : k.second) q();
+        });
+        EXPECT_EQ(Back(25, 25), k.overlap) << k.name;
+        EXPECT_EQ(Back(12, 12), k.a) << k.name;
+        EXPECT_EQ(Back(62, 12), k.c) << k.name;
+        EXPECT_EQ(Back(75, 55), 0x1111u) << k.name;
+    }
+    // The same order again repaints nothing.
+    Frame([&] {
+        background();
+        drawB();
+        drawA();
+    });
+    Frame([&] {
+        background();
+        drawB();
+        drawA();
+    });
+    EXPECT_TRUE(blits_.empty());
+}
+
 TEST_F(DrawEngineTest, ALostSurfaceIsRestoredAndTheFrameRepaintedInFull) {
     const DWORD colour = 0x07E0;
     Surface background = Picture(kWidth, kHeight, 0x1111);

@@ -253,6 +253,19 @@ TEST(MovieFile, WholeFilmThroughBothRings) {
     }
 }
 
+TEST(MovieFile, FramesLargerThanTheOpeningRingAreReadWithoutPreparing) {
+    const AvMovie m = Film(6, {}, 1, 300, 100000);
+    ExpectWholeFilm(*Open(m), m, 0);
+
+    auto random = Open(m, false);
+    int adv = 0, bytes = 0, flags = 0;
+    for (int n : {4, 1, 5}) {
+        const uint8_t* f = random->ReadFrame(n, &adv, &bytes, &flags);
+        ASSERT_NE(f, nullptr) << n;
+        EXPECT_EQ(f[bytes - 1], n + 1);
+    }
+}
+
 TEST(MovieFile, RandomAccessReadsTheFrameAskedFor) {
     auto movie = Open(Film(40, {}, 0, 0, 3000), false, 100);
     movie->PrepareReadAhead();

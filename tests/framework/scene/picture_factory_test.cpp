@@ -105,16 +105,21 @@ TEST_F(PictureFactoryTest, NamedClipsCarryTheirFileNameAndLoopOnlyWhenAsked) {
 }
 
 TEST_F(PictureFactoryTest, ANamedClipTakesItsKeyFromItsFirstFrame) {
+    // The large film's frames do not fit the reader's opening ring, and a
+    // named clip is shown without being prepared.
     WriteFilm("films/keyed.av", 4, 4, 3, Cornered, AvCodec::Uncompressed);
+    WriteFilm("films/large.av", 160, 120, 3, Cornered, AvCodec::Uncompressed);
     const struct {
+        const char* film;
         POINT key;
         POINT keyed;
         POINT shown;
-    } cases[] = {{{0, 0}, {0, 0}, {1, 1}}, {{2, 2}, {1, 1}, {0, 0}}};
+    } cases[] = {{"films\\keyed", {0, 0}, {0, 0}, {1, 1}},
+                 {"films\\keyed", {2, 2}, {1, 1}, {0, 0}},
+                 {"films\\large", {0, 0}, {0, 0}, {100, 60}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key.x);
-        RefPtr<ClockedVideoPicture> clip =
-            OpenNamedClip("films\\keyed", false, 2, c.key, kClipReadAheadMs);
+        SCOPED_TRACE(testing::Message() << c.film << " " << c.key.x);
+        RefPtr<ClockedVideoPicture> clip = OpenNamedClip(c.film, false, 2, c.key, kClipReadAheadMs);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->ColourKey(),
                   static_cast<long>(ReadRawSurfacePixel(*clip->GetSurface(), c.keyed)));
