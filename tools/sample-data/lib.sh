@@ -4,6 +4,8 @@
 # OUT is the world folder; FRAGMENT is the area's generated configuration
 # text (appended after sample-data/<area>.vkz). Every helper is deterministic.
 set -euo pipefail
+# sox dithers with a random generator unless it runs in repeatable mode.
+export SOX_OPTS="-R"
 
 out=${1:?usage: <area>.sh OUT FRAGMENT}
 frag=${2:?usage: <area>.sh OUT FRAGMENT}
