@@ -8,6 +8,7 @@
 #include "engine/config/config_text.h"
 #include "engine/files/directory_file_system.h"
 #include "tests/engine/pictures/picture_fixtures.h"
+#include "tests/support/film_frames.h"
 #include "tools/movie/av_writer.h"
 
 int ActivitySound::PlaySample(const char* name, int volume, int pan, int fade) {
@@ -111,16 +112,7 @@ void ActivityScene::PutButton(const std::string& path, int width, int height, co
 }
 
 void ActivityScene::PutFilm(const std::string& path, int width, int height, int frames) {
-    std::vector<std::vector<uint8_t>> rgb;
-    for (int i = 0; i < frames; ++i) {
-        std::vector<uint8_t> frame;
-        for (int k = 0; k < width * height; ++k) {
-            frame.push_back(static_cast<uint8_t>(40 * i));
-            frame.push_back(static_cast<uint8_t>(255 - 40 * i));
-            frame.push_back(128);
-        }
-        rgb.push_back(std::move(frame));
-    }
+    const std::vector<std::vector<uint8_t>> rgb = StepColourFrames(width, height, frames);
     AvMovie movie;
     std::string error;
     if (!EncodeAvVideo(AvCodec::Uncompressed, width, height, rgb, 1, 15, movie, &error))

@@ -7,6 +7,7 @@
 
 #include "engine/files/directory_file_system.h"
 #include "engine/pictures/picture_context.h"
+#include "tests/support/film_frames.h"
 #include "tools/movie/av_writer.h"
 
 namespace {
@@ -90,16 +91,7 @@ void AssetTest::WriteBmp(const std::string& path, int width, int height, const R
 }
 
 void AssetTest::WriteFilm(const std::string& path, int width, int height, int frames) {
-    std::vector<std::vector<uint8_t>> rgb;
-    for (int i = 0; i < frames; ++i) {
-        std::vector<uint8_t> frame;
-        for (int k = 0; k < width * height; ++k) {
-            frame.push_back(static_cast<uint8_t>(40 * i));
-            frame.push_back(static_cast<uint8_t>(255 - 40 * i));
-            frame.push_back(128);
-        }
-        rgb.push_back(std::move(frame));
-    }
+    const std::vector<std::vector<uint8_t>> rgb = StepColourFrames(width, height, frames);
     AvMovie movie;
     std::string error;
     if (!EncodeAvVideo(AvCodec::Uncompressed, width, height, rgb, 1, 15, movie, &error)) {
