@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+namespace {
+constexpr uint64_t kMaxSourceBlock = 1 << 20;
+constexpr DWORD kMaxOutputBlock = 8 << 20;
+}  // namespace
+
 AcmConvertingReader::AcmConvertingReader(AudioStream* stream, const WaveFormat& source,
                                          int block_ms, int64_t source_length)
     : stream_(stream), source_(source), block_ms_(block_ms) {
@@ -34,11 +39,26 @@ bool AcmConvertingReader::Open() {
     DWORD out = static_cast<DWORD>(static_cast<uint64_t>(block_ms_) * pcm_.nAvgBytesPerSec / 1000);
     DWORD in = 0;
     acmStreamSize(acm_, out, &in, ACM_STREAMSIZEF_DESTINATION);
+    // A block never reaches much past the data, nor past what a sound needs,
+    // whatever the header claims.
+    uint64_t limit = kMaxSourceBlock;
+    if (data_end_ >= data_start_)
+        limit = std::min<uint64_t>(limit, std::max<int64_t>(data_end_ - data_start_, 1));
+    limit = (limit + align - 1) / align * align;
     if (in == 0) in = align;
+    in = static_cast<DWORD>(std::min<uint64_t>(in, limit));
     in = in / align * align;
     if (in == 0) in = align;
     source_block_ = in;
-    acmStreamSize(acm_, source_block_, &out, ACM_STREAMSIZEF_SOURCE);
+    // Halve the block while what it converts to is out of bounds; a format
+    // whose single block is too large to hold is not a sound.
+    for (;;) {
+        out = 0;
+        acmStreamSize(acm_, source_block_, &out, ACM_STREAMSIZEF_SOURCE);
+        if (out <= kMaxOutputBlock) break;
+        if (source_block_ <= align) return false;
+        source_block_ = std::max<uint32_t>(source_block_ / 2 / align * align, align);
+    }
     output_block_ = std::max<DWORD>(out, pcm_.nBlockAlign);
     buffered_ = std::make_unique<BufferedReader>(&blocks_, output_block_);
     return true;

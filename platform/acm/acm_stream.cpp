@@ -128,8 +128,9 @@ class AcmStream {
 
     DWORD SizeFromSource(DWORD n) const {
         if (!shape_.blocks) {
-            return static_cast<DWORD>(static_cast<uint64_t>(n) * rate_ * OutputBlockAlign() /
-                                      source_rate_);
+            const uint64_t bytes =
+                static_cast<uint64_t>(n) * rate_ * OutputBlockAlign() / source_rate_;
+            return static_cast<DWORD>(std::min<uint64_t>(bytes, 0xFFFFFFFFu));
         }
         const uint64_t samples = static_cast<uint64_t>(n / shape_.block) * shape_.samples +
                                  PartialSamples(shape_, n % shape_.block, channels_);

@@ -237,6 +237,46 @@ TEST(AcmConvertingReaderTest, AdpcmFilesConvertToTheEncodedSamples) {
     }
 }
 
+// Rates and block sizes come from the header; whatever they claim, the
+// blocks a converter reads and makes stay in proportion to the data.
+TEST(AcmConvertingReaderTest, HeadersClaimingHugeRatesGiveBoundedBlocks) {
+    struct Case {
+        const char* what;
+        WORD tag, channels, block_align;
+        DWORD rate, bytes_per_second;
+    };
+    const Case cases[] = {
+        {"MP3 of one byte a second", WAVE_FORMAT_MPEGLAYER3, 2, 1, 48000, 1},
+        {"MP3 of 4 GB a second", WAVE_FORMAT_MPEGLAYER3, 1, 1, 8000, 0xFFFFFFFF},
+        {"MP3 of 4 GB a second at 1 Hz", WAVE_FORMAT_MPEGLAYER3, 1, 1, 1, 0xFFFFFFFF},
+        {"GSM of 4 GB a second", WAVE_FORMAT_GSM610, 1, 65, 8000, 0xFFFFFFFF},
+        {"IMA ADPCM of 64 KB blocks", WAVE_FORMAT_IMA_ADPCM, 2, 0xFFF8, 22050, 22050},
+    };
+    const std::vector<uint8_t> data = Ramp(3000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WAVEFORMATEX f{};
+        f.wFormatTag = c.tag;
+        f.nChannels = c.channels;
+        f.nSamplesPerSec = c.rate;
+        f.nAvgBytesPerSec = c.bytes_per_second;
+        f.nBlockAlign = c.block_align;
+        f.wBitsPerSample = 4;
+        std::vector<uint8_t> extra;
+        if (c.tag == WAVE_FORMAT_IMA_ADPCM) {
+            const int spb = (c.block_align - 4 * c.channels) * 8 / (4 * c.channels) + 1;
+            extra = {static_cast<uint8_t>(spb), static_cast<uint8_t>(spb >> 8)};
+        }
+        MemoryAudioFile file(WavWriter().Format(f, extra).Data(data).File());
+        std::unique_ptr<AudioSource> source = OpenSampleSource(&file.stream, 500);
+        auto* converter = dynamic_cast<AcmConvertingReader*>(source.get());
+        ASSERT_NE(converter, nullptr);
+        EXPECT_LE(converter->SourceBlock(), std::max<uint32_t>(3000, c.block_align));
+        EXPECT_LE(converter->OutputBlock(), 8u << 20);
+        ReadAll(*source);
+    }
+}
+
 TEST(ReaderChainTest, PaddingFadesTheLastFrameToSilence) {
     struct Case {
         WAVEFORMATEX format;
