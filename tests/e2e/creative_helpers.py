@@ -56,13 +56,6 @@ def printed_pages(s, resolution=50):
     return pages
 
 
-def type_text(s, text):
-    """Types text, letters outside ASCII too (xdotool needs a UTF-8 locale
-    for them)."""
-    subprocess.run(["xdotool", "type", "--delay", "80", text], check=True,
-                   env={"DISPLAY": s.display, "PATH": os.environ["PATH"], "LC_ALL": "C.UTF-8"})
-
-
 def wait_printed(s, timeout=20):
     """Waits until the print file is there and no longer grows."""
     deadline = e.time.time() + timeout

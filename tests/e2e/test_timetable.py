@@ -24,11 +24,11 @@ def test(s):
     s.compare_with_reference("timetable", plan, 0.04)
     for (i, j), text in ENTRIES.items():
         s.click(*cell_click(i, j))
-        c.type_text(s, text)
+        s.type(text)
     s.click(*cell_click(0, 1))  # a 13th letter is not taken
-    c.type_text(s, "abcdefgh")
+    s.type("abcdefgh")
     s.click(*cell_click(3, 3))
-    c.type_text(s, "x")
+    s.type("x")
     s.key("BackSpace")
     s.key("BackSpace")
     s.move(25, 445)  # the pointer out of the cells

@@ -33,7 +33,7 @@ def retype(s, old_length, text):
     s.key("End")
     for _ in range(old_length):
         s.key("BackSpace")
-    c.type_text(s, text)
+    s.type(text)
 
 
 def saved_page(s):

@@ -13,6 +13,8 @@ Environment:
   TROVIK_E2E_UPDATE=1     rewrite the reference pictures instead of comparing
 """
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -133,6 +135,7 @@ class Session:
         self.xvfb = self.program_process = None
         self.display = None
         self.shot_count = 0
+        self.bound_letters = set()
         os.makedirs(self.shots, exist_ok=True)
         for old in os.listdir(self.shots):
             os.remove(os.path.join(self.shots, old))
@@ -225,8 +228,54 @@ class Session:
 
     # --- input ---------------------------------------------------------------
     def _xdotool(self, *args):
-        subprocess.run(["xdotool"] + [str(a) for a in args], env={"DISPLAY": self.display, "PATH": os.environ["PATH"]},
-                       check=True)
+        # A UTF-8 locale lets xdotool read letters outside ASCII.
+        subprocess.run(["xdotool"] + [str(a) for a in args],
+                       env={"DISPLAY": self.display, "PATH": os.environ["PATH"], "LC_ALL": "C.UTF-8"}, check=True)
+
+    def _bind_letters(self, text):
+        """Gives each letter of text outside ASCII a key of its own on the X
+        server for the rest of the session. xdotool would otherwise map a
+        spare key for each such letter and restore it straight after; a
+        program that reads the keyboard map late, under load, then gets
+        nothing for the letter."""
+        letters = sorted({ch.lower() for ch in text if ord(ch) > 0x7E} - self.bound_letters)
+        if not letters:
+            return
+        x = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+        x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                             ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x.XStringToKeysym.restype = ctypes.c_ulong
+        x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x.XOpenDisplay(self.display.encode())
+        if not display:
+            raise Failure("cannot open the X display %s" % self.display)
+        try:
+            low, high = ctypes.c_int(), ctypes.c_int()
+            x.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+            per = ctypes.c_int()
+            count = high.value - low.value + 1
+            table = x.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+            free = [low.value + i for i in range(count)
+                    if all(table[i * per.value + j] == 0 for j in range(per.value))]
+            x.XFree(table)
+            if len(free) < len(letters):
+                raise Failure("no spare keys for %s" % "".join(letters))
+            for code, letter in zip(free, letters):
+                syms = (ctypes.c_ulong * 2)(*(x.XStringToKeysym(b"U%04X" % ord(ch))
+                                              for ch in (letter, letter.upper())))
+                x.XChangeKeyboardMapping(display, code, 2, syms, 1)
+            x.XSync(display, 0)
+        finally:
+            x.XCloseDisplay(display)
+        self.bound_letters.update(letters)
 
     def move(self, x, y):
         self._xdotool("mousemove", "--sync", x, y)
@@ -243,6 +292,7 @@ class Session:
         self._xdotool("key", "--delay", "60", name)
 
     def type(self, text):
+        self._bind_letters(text)
         self._xdotool("type", "--delay", "80", text)
 
     # --- looking -----------------------------------------------------------
