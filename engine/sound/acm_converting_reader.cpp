@@ -45,7 +45,6 @@ bool AcmConvertingReader::Open() {
     if (data_end_ >= data_start_)
         limit = std::min<uint64_t>(limit, std::max<int64_t>(data_end_ - data_start_, 1));
     limit = (limit + align - 1) / align * align;
-    if (in == 0) in = align;
     in = static_cast<DWORD>(std::min<uint64_t>(in, limit));
     in = in / align * align;
     if (in == 0) in = align;
